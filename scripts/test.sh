@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Sets everything up (packages, build) and runs the whole test suite headless.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+export QT_QPA_PLATFORM=offscreen
+cd "${HELIVANE_BUILD_DIR:-build}"
+ctest --output-on-failure --parallel "$(nproc)" --timeout 900

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "coil/CoilGeometry.h"
+#include "coil/WindingMode.h"
+
+namespace coil {
+
+// The chosen winding (first six fields, as in LayerResult) plus the reachable range.
+struct InverseResult {
+    int layers = 0;
+    int totalTurns = 0;
+    double meanDiameterMm = 0.0;
+    double wireLengthM = 0.0;
+    double inductanceUh = 0.0;
+    double resistanceOhm = 0.0;
+    double minimumInductanceUh = 0.0;
+    double maximumInductanceUh = 0.0;
+    bool inRange = false;
+};
+
+// Winding nearest to the target inductance (uH). Throws std::invalid_argument.
+InverseResult turnsForTarget(const CoilGeometry& g, WindingMode mode, double targetUh);
+
+} // namespace coil

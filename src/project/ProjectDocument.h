@@ -1,0 +1,55 @@
+#pragma once
+
+#include "coil/CoilGeometry.h"
+#include "coil/WindingMode.h"
+#include "coil/WireCatalog.h"
+
+#include <QString>
+
+namespace coil {
+
+struct ToolSettings {
+    double targetMicrohenry = 100.0;
+    int lcMode = 0; // 0 frequency, 1 capacitance, 2 inductance
+    bool useSelectedL = true;
+    bool useSelectedR = true;
+    double manualMicrohenry = 100.0;
+    double capacitancePf = 100.0;
+    double frequencyKhz = 1000.0;
+    double minimumCapPf = 10.0;
+    double maximumCapPf = 500.0;
+    double additionalCapPf = 0.0;
+    double reactanceHz = 1000.0;
+    double currentMa = 50.0;
+    double manualOhms = 100.0;
+};
+
+bool operator==(const ToolSettings& a, const ToolSettings& b);
+inline bool operator!=(const ToolSettings& a, const ToolSettings& b) { return !(a == b); }
+
+struct ProjectDocument {
+    CoilGeometry geometry;
+    WindingMode mode = WindingMode::Multilayer;
+    int turns = 20;
+    int selectedLayer = 1;
+    QString title = QStringLiteral("HELIVANE");
+    QString notes;
+    WireCatalog wires;
+    ToolSettings tools;
+};
+
+bool operator==(const ProjectDocument& a, const ProjectDocument& b);
+inline bool operator!=(const ProjectDocument& a, const ProjectDocument& b) { return !(a == b); }
+
+constexpr int MAX_TITLE_LENGTH = 500;
+constexpr int MAX_NOTES_LENGTH = 100000;
+constexpr int MAX_TURNS = 1000000;
+
+// Throws std::invalid_argument "tool value out of range".
+void requireInRange(double value, double minimum, double maximum);
+// Throws std::invalid_argument.
+void validateToolSettings(const ToolSettings& t);
+// Throws std::invalid_argument or std::runtime_error on the first problem.
+void validateProject(const ProjectDocument& p);
+
+} // namespace coil

@@ -1,0 +1,204 @@
+#include "project/ProjectFile.h"
+
+#include "coil/NumericFields.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+namespace coil {
+
+namespace {
+
+const QString FORMAT_ID = QStringLiteral("tornwic.helivane");
+
+[[noreturn]] void fail(const char* message) { throw std::runtime_error(message); }
+[[noreturn]] void fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
+
+QJsonObject geometryToJson(const CoilGeometry& g)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("formerMm"), g.formerMm);
+    o.insert(QStringLiteral("lengthMm"), g.lengthMm);
+    o.insert(QStringLiteral("radialMm"), g.radialMm);
+    o.insert(QStringLiteral("copperMm"), g.copperMm);
+    o.insert(QStringLiteral("insulatedMm"), g.insulatedMm);
+    return o;
+}
+
+QJsonObject toolsToJson(const ToolSettings& t)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("targetMicrohenry"), t.targetMicrohenry);
+    o.insert(QStringLiteral("lcMode"), t.lcMode);
+    o.insert(QStringLiteral("useSelectedL"), t.useSelectedL);
+    o.insert(QStringLiteral("useSelectedR"), t.useSelectedR);
+    o.insert(QStringLiteral("manualMicrohenry"), t.manualMicrohenry);
+    o.insert(QStringLiteral("capacitancePf"), t.capacitancePf);
+    o.insert(QStringLiteral("frequencyKhz"), t.frequencyKhz);
+    o.insert(QStringLiteral("minimumCapPf"), t.minimumCapPf);
+    o.insert(QStringLiteral("maximumCapPf"), t.maximumCapPf);
+    o.insert(QStringLiteral("additionalCapPf"), t.additionalCapPf);
+    o.insert(QStringLiteral("reactanceHz"), t.reactanceHz);
+    o.insert(QStringLiteral("currentMa"), t.currentMa);
+    o.insert(QStringLiteral("manualOhms"), t.manualOhms);
+    return o;
+}
+
+QJsonArray wiresToJson(const WireCatalog& wires)
+{
+    QJsonArray a;
+    for (const WireSpec& w : wires) {
+        QJsonObject o;
+        o.insert(QStringLiteral("name"), w.name);
+        o.insert(QStringLiteral("copperMm"), w.copperMm);
+        o.insert(QStringLiteral("insulatedMm"), w.insulatedMm);
+        a.append(o);
+    }
+    return a;
+}
+
+ToolSettings toolsFromJson(const QJsonObject& o)
+{
+    const QJsonValue selectedL = o.value(QStringLiteral("useSelectedL"));
+    const QJsonValue selectedR = o.value(QStringLiteral("useSelectedR"));
+    if (!selectedL.isBool() || !selectedR.isBool())
+        fail("Invalid tool selection");
+    ToolSettings t;
+    t.targetMicrohenry = requireNumber(o, QStringLiteral("targetMicrohenry"));
+    t.lcMode = requireInteger(o, QStringLiteral("lcMode"), 0, 2);
+    t.useSelectedL = selectedL.toBool();
+    t.useSelectedR = selectedR.toBool();
+    t.manualMicrohenry = requireNumber(o, QStringLiteral("manualMicrohenry"));
+    t.capacitancePf = requireNumber(o, QStringLiteral("capacitancePf"));
+    t.frequencyKhz = requireNumber(o, QStringLiteral("frequencyKhz"));
+    t.minimumCapPf = requireNumber(o, QStringLiteral("minimumCapPf"));
+    t.maximumCapPf = requireNumber(o, QStringLiteral("maximumCapPf"));
+    t.additionalCapPf = requireNumber(o, QStringLiteral("additionalCapPf"));
+    t.reactanceHz = requireNumber(o, QStringLiteral("reactanceHz"));
+    t.currentMa = requireNumber(o, QStringLiteral("currentMa"));
+    t.manualOhms = requireNumber(o, QStringLiteral("manualOhms"));
+    return t;
+}
+
+CoilGeometry geometryFromJson(const QJsonObject& o)
+{
+    CoilGeometry g;
+    g.formerMm = requireNumber(o, QStringLiteral("formerMm"));
+    g.lengthMm = requireNumber(o, QStringLiteral("lengthMm"));
+    g.radialMm = requireNumber(o, QStringLiteral("radialMm"));
+    g.copperMm = requireNumber(o, QStringLiteral("copperMm"));
+    g.insulatedMm = requireNumber(o, QStringLiteral("insulatedMm"));
+    return g;
+}
+
+} // namespace
+
+QByteArray projectToJson(const ProjectDocument& document)
+{
+    QJsonObject top;
+    top.insert(QStringLiteral("format"), FORMAT_ID);
+    top.insert(QStringLiteral("schemaVersion"), 2);
+    top.insert(QStringLiteral("geometry"), geometryToJson(document.geometry));
+    top.insert(QStringLiteral("mode"), document.mode == WindingMode::SingleLayer
+                                           ? QStringLiteral("single")
+                                           : QStringLiteral("multi"));
+    top.insert(QStringLiteral("tools"), toolsToJson(document.tools));
+    top.insert(QStringLiteral("turns"), document.turns);
+    top.insert(QStringLiteral("selectedLayer"), document.selectedLayer);
+    top.insert(QStringLiteral("title"), document.title);
+    top.insert(QStringLiteral("notes"), document.notes);
+    top.insert(QStringLiteral("wires"), wiresToJson(document.wires));
+    return QJsonDocument(top).toJson(QJsonDocument::Indented);
+}
+
+void writeProjectFile(const QString& path, const ProjectDocument& document)
+{
+    validateProject(document);
+    const QByteArray text = projectToJson(document);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        fail(file.errorString());
+    if (file.write(text) != text.size()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        fail(error);
+    }
+    if (!file.commit())
+        fail(file.errorString());
+}
+
+ProjectDocument projectFromJson(const QByteArray& bytes)
+{
+    QJsonParseError parseError;
+    const QJsonDocument json = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !json.isObject())
+        fail("Invalid JSON project");
+    const QJsonObject top = json.object();
+
+    const QJsonValue format = top.value(QStringLiteral("format"));
+    const QJsonValue version = top.value(QStringLiteral("schemaVersion"));
+    const bool knownVersion =
+        version.isDouble() && (version.toDouble() == 1.0 || version.toDouble() == 2.0);
+    if (!format.isString() || format.toString() != FORMAT_ID || !knownVersion)
+        fail("Unsupported project format");
+
+    ProjectDocument p;
+    const QJsonObject geometry = top.value(QStringLiteral("geometry")).toObject();
+    if (version.toDouble() == 2.0)
+        p.tools = toolsFromJson(top.value(QStringLiteral("tools")).toObject());
+    p.geometry = geometryFromJson(geometry);
+
+    const QString mode = top.value(QStringLiteral("mode")).toString();
+    if (mode == QLatin1String("single"))
+        p.mode = WindingMode::SingleLayer;
+    else if (mode == QLatin1String("multi"))
+        p.mode = WindingMode::Multilayer;
+    else
+        fail("Invalid mode");
+
+    p.turns = requireInteger(top, QStringLiteral("turns"), 1, MAX_TURNS);
+    p.selectedLayer = requireInteger(top, QStringLiteral("selectedLayer"), 1, 10000);
+
+    const QJsonValue title = top.value(QStringLiteral("title"));
+    const QJsonValue notes = top.value(QStringLiteral("notes"));
+    const QJsonValue wires = top.value(QStringLiteral("wires"));
+    if (!title.isString() || !notes.isString() || !wires.isArray())
+        fail("Incomplete project");
+    p.title = title.toString();
+    p.notes = notes.toString();
+
+    for (const QJsonValue& element : wires.toArray()) {
+        const QJsonObject o = element.toObject();
+        WireSpec w;
+        w.name = o.value(QStringLiteral("name")).toString();
+        w.copperMm = requireNumber(o, QStringLiteral("copperMm"));
+        w.insulatedMm = requireNumber(o, QStringLiteral("insulatedMm"));
+        p.wires.push_back(w);
+    }
+
+    validateProject(p);
+    return p;
+}
+
+ProjectDocument readProjectFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(file.errorString());
+    // Read one byte past the limit rather than trusting size(), which is 0
+    // for pipes and devices.
+    const QByteArray bytes = file.read(MAX_PROJECT_FILE_BYTES + 1);
+    if (bytes.size() > MAX_PROJECT_FILE_BYTES)
+        fail("Project too large");
+    if (file.error() != QFileDevice::NoError)
+        fail(file.errorString());
+    return projectFromJson(bytes);
+}
+
+} // namespace coil
