@@ -124,7 +124,9 @@ void writeProjectFile(const QString& path, const ProjectDocument& document)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         fail(file.errorString());
-    if (file.write(text) != text.size()) {
+    // Flush before committing: a write that fails while the buffer drains
+    // (disk full) is not reported by commit() itself.
+    if (file.write(text) != text.size() || !file.flush() || file.error() != QFileDevice::NoError) {
         const QString error = file.errorString();
         file.cancelWriting();
         fail(error);

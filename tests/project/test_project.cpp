@@ -1,0 +1,471 @@
+#include "coil/WireCatalog.h"
+#include "project/ProjectDocument.h"
+#include "project/ProjectFile.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <csignal>
+#include <functional>
+#include <limits>
+#include <stdexcept>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#endif
+
+using namespace coil;
+
+namespace {
+
+// The message of any standard exception thrown by f, or "" when none is thrown.
+QString errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QString();
+}
+
+ProjectDocument sampleProject()
+{
+    ProjectDocument p;
+    p.geometry = CoilGeometry{12.5, 30.25, 8.0, 0.71, 0.79};
+    p.mode = WindingMode::SingleLayer;
+    p.turns = 30;
+    p.selectedLayer = 1;
+    p.title = QString::fromUtf8("Bobina % <prova> & ü — 线圈");
+    p.notes = QStringLiteral("line 1\nline 2\ttab \"quoted\"");
+    p.wires = defaultWireCatalog();
+    p.wires.push_back({QStringLiteral("Litz 0.1234"), 0.1234, 0.1567891});
+    p.tools.targetMicrohenry = 12.345678;
+    p.tools.lcMode = 2;
+    p.tools.useSelectedL = false;
+    p.tools.useSelectedR = false;
+    p.tools.manualMicrohenry = 0.1 + 0.2; // not a short decimal: must round-trip exactly
+    p.tools.capacitancePf = 47.0;
+    p.tools.frequencyKhz = 7100.5;
+    p.tools.minimumCapPf = 12.0;
+    p.tools.maximumCapPf = 365.0;
+    p.tools.additionalCapPf = 3.3;
+    p.tools.reactanceHz = 0.0;
+    p.tools.currentMa = 1500.0;
+    p.tools.manualOhms = 0.0125;
+    return p;
+}
+
+QJsonObject defaultProjectJson()
+{
+    ProjectDocument p;
+    p.wires = defaultWireCatalog();
+    return QJsonDocument::fromJson(projectToJson(p)).object();
+}
+
+QByteArray toBytes(const QJsonObject& o) { return QJsonDocument(o).toJson(); }
+
+} // namespace
+
+Q_DECLARE_METATYPE(coil::ProjectDocument)
+
+class TestProject : public QObject {
+    Q_OBJECT
+
+private slots:
+    void validation_data();
+    void validation();
+    void toolSettingsBounds_data();
+    void toolSettingsBounds();
+
+    void roundTripKeepsEveryField();
+    void writtenTextLayout();
+    void readErrors_data();
+    void readErrors();
+    void versionOneIgnoresTools();
+    void emptyWiresLoad();
+    void sizeLimit();
+    void missingFileReportsFileError();
+    void failedWriteLeavesOldFile();
+    void invalidProjectIsNotWritten();
+};
+
+void TestProject::validation_data()
+{
+    QTest::addColumn<ProjectDocument>("project");
+    QTest::addColumn<QString>("message");
+
+    ProjectDocument p;
+    QTest::newRow("default, empty catalogue") << p << QString();
+    p.wires = defaultWireCatalog();
+    QTest::newRow("default catalogue") << p << QString();
+
+    ProjectDocument single;
+    single.mode = WindingMode::SingleLayer;
+    single.turns = 24;
+    QTest::newRow("single turns over capacity") << single << "single layer turns do not fit";
+    single.turns = 23;
+    single.selectedLayer = 2;
+    QTest::newRow("single with layer 2") << single << "Invalid selection";
+
+    ProjectDocument multi;
+    multi.turns = 0;
+    QTest::newRow("multi with turns 0") << multi << "Invalid selection";
+    multi.turns = 1000001;
+    QTest::newRow("multi with turns above limit") << multi << "Invalid selection";
+    multi.turns = 20;
+    multi.selectedLayer = 15;
+    QTest::newRow("layer 15") << multi << QString();
+    multi.selectedLayer = 16;
+    QTest::newRow("layer 16") << multi << "Invalid selection";
+    multi.selectedLayer = 0;
+    QTest::newRow("layer 0") << multi << "Invalid selection";
+
+    ProjectDocument decimals;
+    decimals.geometry.formerMm = 25.12345;
+    QTest::newRow("five decimals") << decimals << "Dimensions support four decimal places";
+    decimals.geometry.formerMm = 25.1234;
+    QTest::newRow("four decimals") << decimals << QString();
+
+    ProjectDocument geometry;
+    geometry.geometry.copperMm = 2.0;
+    geometry.tools.lcMode = 7;
+    QTest::newRow("geometry before tools") << geometry << "wire does not fit";
+
+    ProjectDocument tools;
+    tools.tools.lcMode = 3;
+    QTest::newRow("LC mode 3") << tools << "invalid LC mode";
+    tools.tools.lcMode = -1;
+    QTest::newRow("LC mode -1") << tools << "invalid LC mode";
+    tools.tools.lcMode = 0;
+    tools.tools.maximumCapPf = tools.tools.minimumCapPf;
+    QTest::newRow("cmax equals cmin") << tools << QString();
+    tools.tools.maximumCapPf = tools.tools.minimumCapPf - 1;
+    QTest::newRow("cmax below cmin") << tools << "tool value out of range";
+    tools.tools.maximumCapPf = 500;
+    tools.tools.currentMa = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("NaN tool value") << tools << "tool value out of range";
+
+    ProjectDocument large;
+    large.title = QString(500, 'x');
+    QTest::newRow("title 500") << large << QString();
+    large.title = QString(501, 'x');
+    QTest::newRow("title 501") << large << "Project too large";
+    large.title.clear();
+    large.notes = QString(100001, 'n');
+    QTest::newRow("notes too long") << large << "Project too large";
+    large.notes.clear();
+    large.wires.assign(1000, WireSpec{"w", 1.0, 1.1});
+    QTest::newRow("1000 wires") << large << QString();
+    large.wires.push_back({"w", 1.0, 1.1});
+    QTest::newRow("1001 wires") << large << "Project too large";
+
+    ProjectDocument wires;
+    wires.wires = {{"ok", 1, 1.1}, {"  ", 1, 1.1}};
+    QTest::newRow("blank wire name") << wires << "Invalid wire";
+    wires.wires = {{"ok", 1.12345, 1.2}};
+    QTest::newRow("wire decimals are not checked") << wires << QString();
+}
+
+void TestProject::validation()
+{
+    QFETCH(ProjectDocument, project);
+    QFETCH(QString, message);
+    QCOMPARE(errorOf([&] { validateProject(project); }), message);
+}
+
+void TestProject::toolSettingsBounds_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("valid");
+    // Field numbers in checking order.
+    QTest::newRow("target at minimum") << 0 << 1e-6 << true;
+    QTest::newRow("target below minimum") << 0 << 1e-7 << false;
+    QTest::newRow("capacitance at maximum") << 2 << 1e12 << true;
+    QTest::newRow("capacitance above maximum") << 2 << 1.1e12 << false;
+    QTest::newRow("frequency zero") << 3 << 0.0 << false;
+    QTest::newRow("additional zero") << 6 << 0.0 << true;
+    QTest::newRow("reactance infinite") << 7 << std::numeric_limits<double>::infinity() << false;
+    QTest::newRow("current 1e6") << 8 << 1e6 << true;
+    QTest::newRow("ohms negative") << 9 << -0.1 << false;
+}
+
+void TestProject::toolSettingsBounds()
+{
+    QFETCH(int, field);
+    QFETCH(double, value);
+    QFETCH(bool, valid);
+    ToolSettings t;
+    double* fields[] = {&t.targetMicrohenry, &t.manualMicrohenry, &t.capacitancePf,
+                        &t.frequencyKhz,     &t.minimumCapPf,     &t.maximumCapPf,
+                        &t.additionalCapPf,  &t.reactanceHz,      &t.currentMa,
+                        &t.manualOhms};
+    *fields[field] = value;
+    QCOMPARE(errorOf([&] { validateToolSettings(t); }),
+             valid ? QString() : QString("tool value out of range"));
+}
+
+void TestProject::roundTripKeepsEveryField()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("coil.helivane");
+    const ProjectDocument original = sampleProject();
+    writeProjectFile(path, original);
+    const ProjectDocument back = readProjectFile(path);
+    QVERIFY(back == original);
+    QCOMPARE(back.wires.size(), original.wires.size());
+    QCOMPARE(back.wires.back().insulatedMm, 0.1567891);
+
+    // Writing again gives identical bytes.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), projectToJson(back));
+}
+
+void TestProject::writtenTextLayout()
+{
+    ProjectDocument p;
+    p.wires = {{"Cu 1 mm", 1.0, 1.093}};
+    const QByteArray text = projectToJson(p);
+    const QByteArray expected = R"({
+    "format": "tornwic.helivane",
+    "geometry": {
+        "copperMm": 1,
+        "formerMm": 25,
+        "insulatedMm": 1.06,
+        "lengthMm": 25,
+        "radialMm": 16
+    },
+    "mode": "multi",
+    "notes": "",
+    "schemaVersion": 2,
+    "selectedLayer": 1,
+    "title": "HELIVANE",
+    "tools": {
+        "additionalCapPf": 0,
+        "capacitancePf": 100,
+        "currentMa": 50,
+        "frequencyKhz": 1000,
+        "lcMode": 0,
+        "manualMicrohenry": 100,
+        "manualOhms": 100,
+        "maximumCapPf": 500,
+        "minimumCapPf": 10,
+        "reactanceHz": 1000,
+        "targetMicrohenry": 100,
+        "useSelectedL": true,
+        "useSelectedR": true
+    },
+    "turns": 20,
+    "wires": [
+        {
+            "copperMm": 1,
+            "insulatedMm": 1.093,
+            "name": "Cu 1 mm"
+        }
+    ]
+}
+)";
+    QCOMPARE(text, expected);
+    // Shortest round-trip form for a value with no short decimal.
+    p.tools.manualMicrohenry = 0.1 + 0.2;
+    QVERIFY(projectToJson(p).contains("\"manualMicrohenry\": 0.30000000000000004"));
+}
+
+void TestProject::readErrors_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    const QJsonObject base = defaultProjectJson();
+    auto with = [&](const QString& key, const QJsonValue& v) {
+        QJsonObject o = base;
+        if (v.isUndefined())
+            o.remove(key);
+        else
+            o.insert(key, v);
+        return toBytes(o);
+    };
+    auto withTool = [&](const QString& key, const QJsonValue& v) {
+        QJsonObject tools = base.value("tools").toObject();
+        tools.insert(key, v);
+        return with("tools", tools);
+    };
+    auto withGeometry = [&](const QString& key, const QJsonValue& v) {
+        QJsonObject g = base.value("geometry").toObject();
+        if (v.isUndefined())
+            g.remove(key);
+        else
+            g.insert(key, v);
+        return with("geometry", g);
+    };
+    auto withWire = [&](const QJsonObject& wire) {
+        QJsonArray wires = base.value("wires").toArray();
+        wires.append(wire);
+        return with("wires", wires);
+    };
+
+    QTest::newRow("valid") << toBytes(base) << QString();
+    QTest::newRow("not JSON") << QByteArray("{\"format\": ") << "Invalid JSON project";
+    QTest::newRow("top-level array") << QByteArray("[1, 2]") << "Invalid JSON project";
+    QTest::newRow("empty file") << QByteArray() << "Invalid JSON project";
+    QTest::newRow("foreign format") << with("format", "Tornwic.Helivane")
+                                    << "Unsupported project format";
+    QTest::newRow("schema 3") << with("schemaVersion", 3) << "Unsupported project format";
+    QTest::newRow("schema as string") << with("schemaVersion", "2") << "Unsupported project format";
+    QTest::newRow("schema 2.0") << with("schemaVersion", 2.0) << QString();
+    QTest::newRow("v2 without tools") << with("tools", QJsonValue::Undefined)
+                                      << "Invalid tool selection";
+    QTest::newRow("useSelectedL as 1") << withTool("useSelectedL", 1) << "Invalid tool selection";
+    QTest::newRow("tool number as string") << withTool("currentMa", "50")
+                                           << "Invalid number: currentMa";
+    QTest::newRow("lcMode 3") << withTool("lcMode", 3) << "Invalid integer: lcMode";
+    QTest::newRow("tools before geometry")
+        << QJsonDocument([&] {
+               QJsonObject o = QJsonDocument::fromJson(withTool("manualOhms", "x")).object();
+               QJsonObject g = o.value("geometry").toObject();
+               g.remove("formerMm");
+               o.insert("geometry", g);
+               return o;
+           }())
+               .toJson()
+        << "Invalid number: manualOhms";
+    QTest::newRow("missing formerMm") << withGeometry("formerMm", QJsonValue::Undefined)
+                                      << "Invalid number: formerMm";
+    QTest::newRow("geometry not an object") << with("geometry", 5) << "Invalid number: formerMm";
+    QTest::newRow("mode Multi") << with("mode", "Multi") << "Invalid mode";
+    QTest::newRow("mode missing") << with("mode", QJsonValue::Undefined) << "Invalid mode";
+    QTest::newRow("turns 0") << with("turns", 0) << "Invalid integer: turns";
+    QTest::newRow("selectedLayer 10001") << with("selectedLayer", 10001)
+                                         << "Invalid integer: selectedLayer";
+    QTest::newRow("selectedLayer 16") << with("selectedLayer", 16) << "Invalid selection";
+    QTest::newRow("title not a string") << with("title", 3) << "Incomplete project";
+    QTest::newRow("notes missing") << with("notes", QJsonValue::Undefined) << "Incomplete project";
+    QTest::newRow("wires not an array") << with("wires", QJsonObject()) << "Incomplete project";
+    QTest::newRow("wire without copperMm")
+        << withWire({{"name", "w"}, {"insulatedMm", 1.0}}) << "Invalid number: copperMm";
+    QTest::newRow("wire without name")
+        << withWire({{"copperMm", 1.0}, {"insulatedMm", 1.1}}) << "Invalid wire";
+    QTest::newRow("wire not an object") << with("wires", QJsonArray{7})
+                                        << "Invalid number: copperMm";
+    QTest::newRow("invalid geometry") << withGeometry("copperMm", 2.0) << "wire does not fit";
+}
+
+void TestProject::readErrors()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.helivane");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    QCOMPARE(errorOf([&] { readProjectFile(path); }), message);
+}
+
+void TestProject::versionOneIgnoresTools()
+{
+    QJsonObject o = defaultProjectJson();
+    o.insert("schemaVersion", 1);
+    o.remove("tools");
+    QCOMPARE(projectFromJson(toBytes(o)).tools, ToolSettings{});
+    QJsonObject tools;
+    tools.insert("targetMicrohenry", 5.0);
+    tools.insert("useSelectedL", "not even a boolean");
+    o.insert("tools", tools);
+    QCOMPARE(projectFromJson(toBytes(o)).tools, ToolSettings{});
+}
+
+void TestProject::emptyWiresLoad()
+{
+    QJsonObject o = defaultProjectJson();
+    o.insert("wires", QJsonArray());
+    QVERIFY(projectFromJson(toBytes(o)).wires.empty());
+}
+
+void TestProject::sizeLimit()
+{
+    // Pad a valid project with trailing white space to the exact limit.
+    QByteArray bytes = toBytes(defaultProjectJson());
+    bytes.append(QByteArray(MAX_PROJECT_FILE_BYTES - bytes.size(), ' '));
+    QCOMPARE(bytes.size(), MAX_PROJECT_FILE_BYTES);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.helivane");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    QCOMPARE(errorOf([&] { readProjectFile(path); }), QString());
+    QVERIFY(file.open(QIODevice::Append));
+    file.write(" ");
+    file.close();
+    QCOMPARE(errorOf([&] { readProjectFile(path); }), QString("Project too large"));
+}
+
+void TestProject::missingFileReportsFileError()
+{
+    QTemporaryDir dir;
+    const QString message = errorOf([&] { readProjectFile(dir.filePath("absent.helivane")); });
+    QVERIFY(!message.isEmpty());
+    QVERIFY(!message.startsWith("Invalid"));
+}
+
+void TestProject::failedWriteLeavesOldFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("keep.helivane");
+    ProjectDocument p;
+    writeProjectFile(path, p);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    // The save file cannot create its temporary file in a missing folder,
+    // and a directory in place of the target cannot be replaced.
+    QVERIFY(!errorOf([&] { writeProjectFile(dir.filePath("missing/x.helivane"), p); }).isEmpty());
+    QVERIFY(QDir(dir.path()).mkdir("taken.helivane"));
+    QVERIFY(!errorOf([&] { writeProjectFile(dir.filePath("taken.helivane"), p); }).isEmpty());
+
+#ifdef Q_OS_LINUX
+    // Out of space while writing: a file size limit makes the write itself fail.
+    ProjectDocument large;
+    large.wires = defaultWireCatalog();
+    struct rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tiny = old;
+    tiny.rlim_cur = 512;
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    const QString error = errorOf([&] { writeProjectFile(path, large); });
+    setrlimit(RLIMIT_FSIZE, &old);
+    QVERIFY(!error.isEmpty());
+#endif
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"keep.helivane"});
+}
+
+void TestProject::invalidProjectIsNotWritten()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("old.helivane");
+    ProjectDocument good;
+    writeProjectFile(path, good);
+    ProjectDocument bad;
+    bad.geometry.insulatedMm = 0.5; // below the copper diameter
+    QCOMPARE(errorOf([&] { writeProjectFile(path, bad); }), QString("wire does not fit"));
+    QVERIFY(readProjectFile(path) == good);
+    QCOMPARE(errorOf([&] { writeProjectFile(dir.filePath("never.helivane"), bad); }),
+             QString("wire does not fit"));
+    QVERIFY(!QFile::exists(dir.filePath("never.helivane")));
+}
+
+QTEST_APPLESS_MAIN(TestProject)
+#include "test_project.moc"
