@@ -11,7 +11,7 @@ PACKAGES=(
   libbenchmark-dev
   fonts-noto-cjk fonts-dejavu
   xvfb xauth poppler-utils
-  desktop-file-utils appstream
+  desktop-file-utils appstream shared-mime-info file dpkg-dev
 )
 
 missing=()
