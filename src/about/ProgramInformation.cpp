@@ -1,0 +1,11 @@
+#include "about/ProgramInformation.h"
+
+#include "about/ProgramInformationDialog.h"
+#include "workbench/Dialogs.h"
+
+void showProgramInformation(QWidget* parent, std::function<bool()> canProceed,
+                            std::function<void()> markSaved) {
+    ProgramInformationDialog dialog(parent, std::move(canProceed), std::move(markSaved));
+    dialog.startCheck();
+    dialogs().exec(dialog);
+}

@@ -1,0 +1,241 @@
+#include "about/ProgramInformationDialog.h"
+
+#include "about/AboutSettings.h"
+#include "about/InstallerDigest.h"
+#include "about/InstallerLauncher.h"
+#include "about/UpdateClient.h"
+#include "about/UpdateRules.h"
+#include "i18n/Localization.h"
+#include "workbench/Dialogs.h"
+
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+namespace {
+
+QString text(const char* english) {
+    return Localization::instance().translate(english);
+}
+
+QLabel* valueLabel(const QString& value, const char* objectName) {
+    auto* label = new QLabel(value);
+    label->setObjectName(QLatin1String(objectName));
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    label->setWordWrap(true);
+    return label;
+}
+
+QLabel* linkLabel(const QString& href, const QString& shown, const char* objectName) {
+    auto* label = new QLabel(
+        QStringLiteral("<a href=\"%1\">%2</a>").arg(href.toHtmlEscaped(), shown.toHtmlEscaped()));
+    label->setObjectName(QLatin1String(objectName));
+    label->setTextFormat(Qt::RichText);
+    label->setOpenExternalLinks(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse |
+                                   Qt::LinksAccessibleByKeyboard);
+    return label;
+}
+
+ShellInstallerLauncher& shellLauncher() {
+    static ShellInstallerLauncher shell;
+    return shell;
+}
+
+} // namespace
+
+ProgramInformationDialog::ProgramInformationDialog(QWidget* parent,
+                                                   std::function<bool()> canProceedFn,
+                                                   std::function<void()> markSavedFn)
+    : QDialog(parent)
+    , canProceed(std::move(canProceedFn))
+    , markSaved(std::move(markSavedFn))
+    , launcher(&shellLauncher()) {
+    // Quit once the modal loop of this dialog has ended.
+    quit = [] {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                  Qt::QueuedConnection);
+    };
+    buildContent();
+
+    client = new UpdateClient(this);
+    client->setServerUrl(updateServerUrl());
+    client->setIdentification(QStringLiteral("HELIVANE"));
+    connect(client, &UpdateClient::updateChecked, this, &ProgramInformationDialog::onUpdateChecked);
+    connect(client, &UpdateClient::updateDownloaded, this,
+            &ProgramInformationDialog::onUpdateDownloaded);
+    connect(client, &UpdateClient::networkError, this, &ProgramInformationDialog::onNetworkError);
+    connect(updateButton, &QPushButton::clicked, this, &ProgramInformationDialog::onUpdateClicked);
+}
+
+ProgramInformationDialog::~ProgramInformationDialog() = default;
+
+void ProgramInformationDialog::buildContent() {
+    setWindowTitle(text("Program information"));
+
+    auto* icon = new QLabel;
+    icon->setObjectName(QStringLiteral("programIcon"));
+    icon->setFixedSize(104, 104);
+    icon->setAlignment(Qt::AlignCenter);
+    const QPixmap image(QStringLiteral(":/icons/helivane.png"));
+    if (!image.isNull())
+        icon->setPixmap(image.scaled(96, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+
+    auto* title = new QLabel(QStringLiteral("HELIVANE"));
+    title->setObjectName(QStringLiteral("programTitle"));
+    QFont titleFont = title->font();
+    if (titleFont.pointSizeF() > 0)
+        titleFont.setPointSizeF(titleFont.pointSizeF() + 6);
+    else
+        titleFont.setPixelSize(titleFont.pixelSize() + 8);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+
+    auto* header = new QHBoxLayout;
+    header->addWidget(icon);
+    header->addWidget(title, 1);
+
+    onlineVersion = valueLabel(text("Checking..."), "onlineVersionValue");
+    const QUrl website = makerWebsite();
+    const QString contact = makerContactAddress();
+
+    auto* form = new QFormLayout;
+    form->addRow(text("Program name:"), valueLabel(QStringLiteral("HELIVANE"), "programNameValue"));
+    form->addRow(text("Installed version:"),
+                 valueLabel(QCoreApplication::applicationVersion(), "installedVersionValue"));
+    form->addRow(text("Online version:"), onlineVersion);
+    form->addRow(text("Compilation year:"), valueLabel(compilationYear(), "compilationYearValue"));
+    form->addRow(text("Website:"), linkLabel(website.toString(QUrl::FullyEncoded),
+                                             website.toDisplayString(), "websiteLink"));
+    form->addRow(text("Suggestions:"),
+                 linkLabel(QStringLiteral("mailto:") + contact, contact, "contactLink"));
+
+    status = new QLabel(text("Checking online version..."));
+    status->setObjectName(QStringLiteral("updateStatus"));
+    status->setTextFormat(Qt::PlainText);
+    status->setWordWrap(true);
+
+    updateButton = new QPushButton(text("Update"));
+    updateButton->setObjectName(QStringLiteral("updateButton"));
+    updateButton->setEnabled(false);
+    updateButton->setAutoDefault(false);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    buttons->setObjectName(QStringLiteral("closeButtons"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* updateRow = new QHBoxLayout;
+    updateRow->addWidget(updateButton);
+    updateRow->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(header);
+    layout->addSpacing(4);
+    layout->addLayout(form);
+    layout->addSpacing(8);
+    layout->addWidget(status);
+    layout->addLayout(updateRow);
+    layout->addSpacing(8);
+    layout->addWidget(buttons);
+    setMinimumWidth(440);
+}
+
+void ProgramInformationDialog::setInstallerLauncher(InstallerLauncher* replacement) {
+    launcher = replacement ? replacement : &shellLauncher();
+}
+
+void ProgramInformationDialog::setQuitFunction(std::function<void()> replacement) {
+    quit = std::move(replacement);
+}
+
+void ProgramInformationDialog::startCheck() {
+    client->checkForUpdate(QCoreApplication::applicationVersion(), QStringLiteral("stable"));
+}
+
+void ProgramInformationDialog::onUpdateChecked(const UpdateInfo& answer) {
+    info = answer;
+    if (info.version.isEmpty()) {
+        onlineVersion->setText(text("Not available"));
+        status->setText(text("Online version not available."));
+        updateButton->setEnabled(false);
+        return;
+    }
+    onlineVersion->setText(info.version);
+    const bool newer = isNewerVersion(info.version, QCoreApplication::applicationVersion());
+    status->setText(newer ? text("Online installer ready.") : QString());
+    updateButton->setEnabled(newer &&
+                             (!info.primaryLink.isEmpty() || !info.secondaryLink.isEmpty()));
+}
+
+void ProgramInformationDialog::onNetworkError(const QString& message) {
+    onlineVersion->setText(text("Not available"));
+    status->setText(message.isEmpty() ? text("Network error while checking updates.") : message);
+    updateButton->setEnabled(false);
+}
+
+void ProgramInformationDialog::onUpdateClicked() {
+    const QUrl link = chooseDownloadLink(info);
+    if (!link.isValid()) {
+        dialogs().warning(this, text("Update"),
+                          text("The server did not return a valid download link."));
+        return;
+    }
+    updateButton->setEnabled(false);
+    status->setText(text("Downloading update..."));
+
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    QDir().mkpath(folder);
+    destination = QDir(folder).filePath(installerFileName(info.version));
+    client->downloadUpdate(link, destination);
+}
+
+void ProgramInformationDialog::onUpdateDownloaded(const QString& path) {
+    updateButton->setEnabled(true);
+    if (!installerDigestMatches(path, info.sha256)) {
+        dialogs().critical(this, text("Update"),
+                           text("The downloaded file does not match the published SHA-256 "
+                                "signature. The update will not be started."));
+        status->setText(text("Downloaded installer rejected."));
+        return;
+    }
+    status->setText(text("Online installer ready."));
+    if (canProceed && !canProceed())
+        return;
+    startInstaller(path);
+}
+
+void ProgramInformationDialog::startInstaller(const QString& path) {
+    const QString nativePath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    const QString parameters = installerParameters(QCoreApplication::applicationPid(),
+                                                   Localization::instance().language());
+    switch (launcher->start(this, nativePath, parameters)) {
+    case InstallerStart::Started:
+        if (markSaved)
+            markSaved();
+        accept();
+        if (quit)
+            quit();
+        break;
+    case InstallerStart::Cancelled:
+        break;
+    case InstallerStart::Failed:
+        dialogs().warning(this, text("Update"),
+                          text("The installer was downloaded but could not be started "
+                               "automatically.\n\nOpen this file manually:\n%1")
+                              .arg(nativePath));
+        break;
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "about/UpdateInfo.h"
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// Client of the update service: fetches the release manifest of a channel and
+// downloads installers. Every answer arrives later as one signal, on the thread
+// that owns the client. Only https is spoken; redirects must stay on https.
+class UpdateClient : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qint64 defaultManifestLimit = 64 * 1024;
+    static constexpr qint64 defaultDownloadLimit = 1024LL * 1024 * 1024;
+    static constexpr int defaultTransferTimeoutMs = 30000;
+
+    explicit UpdateClient(QObject* parent = nullptr);
+    ~UpdateClient() override;
+
+    void setServerUrl(const QUrl& url);
+    QUrl serverUrl() const { return server; }
+    // The product name sent with every request ("HELIVANE").
+    void setIdentification(const QString& product);
+    QString identification() const { return product; }
+
+    // Time without any transferred byte after which a request fails.
+    void setTransferTimeout(int milliseconds);
+    void setManifestSizeLimit(qint64 bytes);
+    void setDownloadSizeLimit(qint64 bytes);
+    // For tests only: also accept plain http to 127.0.0.1, ::1 and localhost.
+    void setAllowInsecureLoopback(bool allow);
+
+    // Answers updateChecked or networkError.
+    void checkForUpdate(const QString& installedVersion, const QString& channel);
+    // Streams url into destinationPath (under a temporary name until complete);
+    // answers updateDownloaded(destinationPath) or networkError.
+    void downloadUpdate(const QUrl& url, const QString& destinationPath);
+
+    bool isPermittedUrl(const QUrl& url) const;
+
+signals:
+    void updateChecked(const UpdateInfo& info);
+    void updateDownloaded(const QString& path);
+    void networkError(const QString& message);
+
+private:
+    struct Transfer;
+
+    static QString tooLargeText(const Transfer& transfer);
+    static void stop(QNetworkReply* reply, Transfer& transfer, const QString& why);
+    static void drain(QNetworkReply* reply, Transfer& transfer);
+    QNetworkReply* startGet(const QUrl& url, const std::shared_ptr<Transfer>& transfer);
+    void failLater(const QString& message);
+    QString failureText(QNetworkReply* reply, const Transfer& transfer) const;
+
+    QNetworkAccessManager* network;
+    QUrl server;
+    QString product;
+    QString productVersion;
+    int timeoutMs = defaultTransferTimeoutMs;
+    qint64 manifestLimit = defaultManifestLimit;
+    qint64 downloadLimit = defaultDownloadLimit;
+    bool insecureLoopback = false;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QTcpServer>
+#include <QUrl>
+
+class QTcpSocket;
+
+// A tiny HTTP/1.1 server on 127.0.0.1 with canned answers per path.
+class LocalHttpServer : public QObject {
+    Q_OBJECT
+public:
+    struct Response {
+        int status = 200;
+        QByteArray body;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        bool announceLength = true; // send Content-Length
+        qint64 sendOnly = -1;       // send only this many body bytes
+        bool stall = false;         // after sendOnly bytes keep the connection open
+        bool silent = false;        // read the request, never answer
+    };
+    struct Request {
+        QByteArray method;
+        QString path;
+        QUrl url;                             // path and query
+        QMap<QByteArray, QByteArray> headers; // lower-case names
+    };
+
+    explicit LocalHttpServer(QObject* parent = nullptr);
+
+    bool start();
+    QUrl url(const QString& pathAndQuery) const;
+    void route(const QString& path, const Response& response);
+
+    QList<Request> requests;
+
+private:
+    void onConnection();
+    void onReadable(QTcpSocket* socket);
+    void answer(QTcpSocket* socket, const Request& request);
+
+    QTcpServer server;
+    QHash<QString, Response> routes;
+    QHash<QTcpSocket*, QByteArray> pending;
+};

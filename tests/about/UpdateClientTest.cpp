@@ -1,0 +1,328 @@
+#include "UpdateClientTest.h"
+
+#include "LocalHttpServer.h"
+#include "about/UpdateClient.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrlQuery>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(LocalHttpServer::Response)
+
+namespace {
+
+constexpr int waitMs = 10000;
+
+const QByteArray manifest = R"({"product":"HELIVANE","channel":"stable","version":"0.4.10",
+  "primaryUrl":"https://dl.example/HELIVANE-Setup-0.4.10.exe",
+  "secondaryUrl":"https://mirror.example/HELIVANE-Setup-0.4.10.exe",
+  "sha256":"9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08"})";
+
+void configure(UpdateClient& client, const LocalHttpServer& server) {
+    client.setServerUrl(server.url(QStringLiteral("/helivane/")));
+    client.setIdentification(QStringLiteral("HELIVANE"));
+    client.setAllowInsecureLoopback(true);
+    client.setTransferTimeout(1500);
+}
+
+QByteArray pattern(int size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char((i * 7) ^ (i >> 8));
+    return bytes;
+}
+
+LocalHttpServer::Response body(const QByteArray& bytes) {
+    LocalHttpServer::Response response;
+    response.body = bytes;
+    return response;
+}
+
+// Waits for exactly one answer; returns the error text, or "" after a success.
+QString waitForAnswer(QSignalSpy& success, QSignalSpy& failure) {
+    if (!QTest::qWaitFor([&] { return success.count() + failure.count() > 0; }, waitMs))
+        return QStringLiteral("<no answer>");
+    QTest::qWait(50); // a second answer would be a fault
+    if (success.count() + failure.count() != 1)
+        return QStringLiteral("<%1 answers>").arg(success.count() + failure.count());
+    return failure.isEmpty() ? QString() : failure.first().first().toString();
+}
+
+} // namespace
+
+void UpdateClientTest::checkReadsManifest() {
+    LocalHttpServer server;
+    QVERIFY(server.start());
+    server.route(QStringLiteral("/helivane/stable.json"), body(manifest));
+    UpdateClient client;
+    configure(client, server);
+    QSignalSpy checked(&client, &UpdateClient::updateChecked);
+    QSignalSpy failed(&client, &UpdateClient::networkError);
+    client.checkForUpdate(QStringLiteral("0.4.7"), QStringLiteral("stable"));
+    QCOMPARE(checked.count() + failed.count(), 0); // answers arrive later, never inside the call
+
+    QCOMPARE(waitForAnswer(checked, failed), QString());
+    const auto info = checked.first().first().value<UpdateInfo>();
+    QCOMPARE(info.version, QStringLiteral("0.4.10"));
+    QCOMPARE(info.primaryLink, QStringLiteral("https://dl.example/HELIVANE-Setup-0.4.10.exe"));
+    QCOMPARE(info.secondaryLink,
+             QStringLiteral("https://mirror.example/HELIVANE-Setup-0.4.10.exe"));
+    QCOMPARE(info.sha256.size(), 64);
+
+    QCOMPARE(server.requests.size(), 1);
+    const auto& request = server.requests.first();
+    QCOMPARE(request.method, QByteArray("GET"));
+    const QUrlQuery query(request.url);
+    QCOMPARE(query.queryItemValue(QStringLiteral("product")), QStringLiteral("HELIVANE"));
+    QCOMPARE(query.queryItemValue(QStringLiteral("channel")), QStringLiteral("stable"));
+    QCOMPARE(query.queryItemValue(QStringLiteral("version")), QStringLiteral("0.4.7"));
+    QCOMPARE(request.headers.value("user-agent"), QByteArray("HELIVANE/0.4.7"));
+}
+
+void UpdateClientTest::checkFailures_data() {
+    QTest::addColumn<LocalHttpServer::Response>("response");
+    QTest::addColumn<QString>("message");
+
+    LocalHttpServer::Response error = body("{\"version\":\"9.9\"}");
+    error.status = 500;
+    QTest::newRow("server error") << error << "HTTP status 500";
+    error.status = 404;
+    QTest::newRow("not found") << error << "HTTP status 404";
+    QTest::newRow("not json") << body("<html>maintenance</html>") << "unreadable";
+    QTest::newRow("other product")
+        << body(R"({"product":"OTHER","version":"9.9"})") << "another product";
+
+    // Large enough to be refused, small enough that the server hands it over at once.
+    const QByteArray huge = "{\"version\":\"9.9\",\"pad\":\"" + QByteArray(100 * 1024, 'x') + "\"}";
+    QTest::newRow("oversized, announced") << body(huge) << "larger than the permitted size";
+    LocalHttpServer::Response streamed = body(huge);
+    streamed.announceLength = false;
+    QTest::newRow("oversized, unannounced") << streamed << "larger than the permitted size";
+
+    LocalHttpServer::Response cut = body(manifest);
+    cut.sendOnly = manifest.size() / 2;
+    QTest::newRow("cut short") << cut << "interrupted";
+
+    LocalHttpServer::Response redirect;
+    redirect.status = 302;
+    redirect.headers = {{"Location", "http://updates.example.invalid/stable.json"}};
+    QTest::newRow("redirect to http") << redirect << "not https";
+
+    LocalHttpServer::Response silent;
+    silent.silent = true;
+    QTest::newRow("no answer") << silent << "did not answer in time";
+}
+
+void UpdateClientTest::checkFailures() {
+    QFETCH(LocalHttpServer::Response, response);
+    QFETCH(QString, message);
+    LocalHttpServer server;
+    QVERIFY(server.start());
+    server.route(QStringLiteral("/helivane/stable.json"), response);
+    UpdateClient client;
+    configure(client, server);
+    QSignalSpy checked(&client, &UpdateClient::updateChecked);
+    QSignalSpy failed(&client, &UpdateClient::networkError);
+    client.checkForUpdate(QStringLiteral("0.4.7"), QStringLiteral("stable"));
+    const QString answer = waitForAnswer(checked, failed);
+    QVERIFY2(answer.contains(message), qPrintable(answer));
+    QCOMPARE(server.requests.size(), 1); // a refused redirect is not followed
+}
+
+void UpdateClientTest::followsLoopbackRedirect() {
+    LocalHttpServer server;
+    QVERIFY(server.start());
+    LocalHttpServer::Response redirect;
+    redirect.status = 301;
+    redirect.headers = {{"Location", server.url(QStringLiteral("/moved.json")).toEncoded()}};
+    server.route(QStringLiteral("/helivane/stable.json"), redirect);
+    server.route(QStringLiteral("/moved.json"), body(manifest));
+    UpdateClient client;
+    configure(client, server);
+    QSignalSpy checked(&client, &UpdateClient::updateChecked);
+    QSignalSpy failed(&client, &UpdateClient::networkError);
+    client.checkForUpdate(QStringLiteral("0.4.7"), QStringLiteral("stable"));
+    QCOMPARE(waitForAnswer(checked, failed), QString());
+    QCOMPARE(checked.first().first().value<UpdateInfo>().version, QStringLiteral("0.4.10"));
+    QCOMPARE(server.requests.size(), 2);
+}
+
+void UpdateClientTest::refusesUnsafeAddresses_data() {
+    QTest::addColumn<QString>("serverUrl"); // "%1" is the local server's port
+    QTest::addColumn<bool>("insecureLoopback");
+    QTest::addColumn<QString>("channel");
+    QTest::addColumn<bool>("linkRefused"); // the same address as a download link
+    QTest::newRow("plain http to loopback without the test switch")
+        << "http://127.0.0.1:%1/helivane/" << false << "stable" << true;
+    QTest::newRow("plain http elsewhere, even with the switch")
+        << "http://192.0.2.1:%1/helivane/" << true << "stable" << true;
+    QTest::newRow("no host") << "https:///helivane/" << true << "stable" << true;
+    QTest::newRow("channel leaving the folder")
+        << "http://127.0.0.1:%1/helivane/" << true << "../stable" << false;
+}
+
+void UpdateClientTest::refusesUnsafeAddresses() {
+    QFETCH(QString, serverUrl);
+    QFETCH(bool, insecureLoopback);
+    QFETCH(QString, channel);
+    QFETCH(bool, linkRefused);
+    LocalHttpServer server;
+    QVERIFY(server.start());
+    server.route(QStringLiteral("/helivane/stable.json"), body(manifest));
+    UpdateClient client;
+    configure(client, server);
+    const QString port = QString::number(server.url(QString()).port());
+    serverUrl.replace(QLatin1String("%1"), port);
+    client.setServerUrl(QUrl(serverUrl));
+    client.setAllowInsecureLoopback(insecureLoopback);
+    QSignalSpy checked(&client, &UpdateClient::updateChecked);
+    QSignalSpy failed(&client, &UpdateClient::networkError);
+    client.checkForUpdate(QStringLiteral("0.4.7"), channel);
+    QVERIFY(!waitForAnswer(checked, failed).isEmpty());
+    QCOMPARE(server.requests.size(), 0);
+
+    if (!linkRefused)
+        return;
+    // A download link is held to the same rule.
+    QTemporaryDir dir;
+    QSignalSpy downloaded(&client, &UpdateClient::updateDownloaded);
+    failed.clear();
+    client.downloadUpdate(QUrl(serverUrl + "stable.json"),
+                          dir.filePath(QStringLiteral("setup.exe")));
+    QVERIFY(!waitForAnswer(downloaded, failed).isEmpty());
+    QCOMPARE(server.requests.size(), 0);
+    QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+void UpdateClientTest::downloadComplete() {
+    const QByteArray installer = pattern(2 * 1024 * 1024 + 333);
+    LocalHttpServer server;
+    QVERIFY(server.start());
+    server.route(QStringLiteral("/files/setup.exe"), body(installer));
+    UpdateClient client;
+    configure(client, server);
+    QTemporaryDir dir;
+    const QString destination = dir.filePath(QStringLiteral("HELIVANE-Setup-0.4.10.exe"));
+    QSignalSpy downloaded(&client, &UpdateClient::updateDownloaded);
+    QSignalSpy failed(&client, &UpdateClient::networkError);
+    client.downloadUpdate(server.url(QStringLiteral("/files/setup.exe")), destination);
+    QCOMPARE(waitForAnswer(downloaded, failed), QString());
+    QCOMPARE(downloaded.first().first().toString(), destination);
+    QFile file(destination);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll() == installer);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("HELIVANE-Setup-0.4.10.exe")});
+}
+
+void UpdateClientTest::downloadFailures_data() {
+    QTest::addColumn<LocalHttpServer::Response>("response");
+    QTest::addColumn<qint64>("sizeLimit");
+    QTest::addColumn<QString>("message");
+    const QByteArray installer = pattern(256 * 1024);
+
+    LocalHttpServer::Response cut = body(installer);
+    cut.sendOnly = 100 * 1024;
+    QTest::newRow("connection cut mid-body")
+        << cut << UpdateClient::defaultDownloadLimit << "interrupted";
+    LocalHttpServer::Response stalled = cut;
+    stalled.stall = true;
+    QTest::newRow("server stalls mid-body")
+        << stalled << UpdateClient::defaultDownloadLimit << "did not answer in time";
+    LocalHttpServer::Response missing = body("gone");
+    missing.status = 404;
+    QTest::newRow("not found") << missing << UpdateClient::defaultDownloadLimit
+                               << "HTTP status 404";
+    QTest::newRow("too large, announced")
+        << body(installer) << qint64(64 * 1024) << "larger than the permitted size";
+    LocalHttpServer::Response unannounced = body(installer);
+    unannounced.announceLength = false;
+    QTest::newRow("too large, unannounced")
+        << unannounced << qint64(64 * 1024) << "larger than the permitted size";
+    LocalHttpServer::Response redirect;
+    redirect.status = 302;
+    redirect.headers = {{"Location", "http://downloads.example.invalid/setup.exe"}};
+    QTest::newRow("redirect to http")
+        << redirect << UpdateClient::defaultDownloadLimit << "not https";
+}
+
+void UpdateClientTest::downloadFailures() {
+    QFETCH(LocalHttpServer::Response, response);
+    QFETCH(qint64, sizeLimit);
+    QFETCH(QString, message);
+    LocalHttpServer server;
+    QVERIFY(server.start());
+    server.route(QStringLiteral("/files/setup.exe"), response);
+    UpdateClient client;
+    configure(client, server);
+    client.setDownloadSizeLimit(sizeLimit);
+    QTemporaryDir dir;
+    QSignalSpy downloaded(&client, &UpdateClient::updateDownloaded);
+    QSignalSpy failed(&client, &UpdateClient::networkError);
+    client.downloadUpdate(server.url(QStringLiteral("/files/setup.exe")),
+                          dir.filePath(QStringLiteral("setup.exe")));
+    const QString answer = waitForAnswer(downloaded, failed);
+    QVERIFY2(answer.contains(message), qPrintable(answer));
+    // Neither the final name nor a partial file is left behind.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void UpdateClientTest::downloadReplacesOlderFileOnlyWhenComplete() {
+    const QByteArray installer = pattern(300 * 1024);
+    LocalHttpServer server;
+    QVERIFY(server.start());
+    LocalHttpServer::Response cut = body(installer);
+    cut.sendOnly = 1000;
+    server.route(QStringLiteral("/cut.exe"), cut);
+    server.route(QStringLiteral("/full.exe"), body(installer));
+    UpdateClient client;
+    configure(client, server);
+    QTemporaryDir dir;
+    const QString destination = dir.filePath(QStringLiteral("setup.exe"));
+    {
+        QFile old(destination);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("older installer");
+    }
+    QSignalSpy downloaded(&client, &UpdateClient::updateDownloaded);
+    QSignalSpy failed(&client, &UpdateClient::networkError);
+    auto contents = [&] {
+        QFile file(destination);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    };
+
+    client.downloadUpdate(server.url(QStringLiteral("/cut.exe")), destination);
+    QVERIFY(!waitForAnswer(downloaded, failed).isEmpty());
+    QCOMPARE(contents(), QByteArray("older installer"));
+
+    failed.clear();
+    client.downloadUpdate(server.url(QStringLiteral("/full.exe")), destination);
+    QCOMPARE(waitForAnswer(downloaded, failed), QString());
+    QVERIFY(contents() == installer);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+void UpdateClientTest::destroyedMidDownloadLeavesNothing() {
+    LocalHttpServer server;
+    QVERIFY(server.start());
+    LocalHttpServer::Response stalled = body(pattern(200 * 1024));
+    stalled.sendOnly = 50 * 1024;
+    stalled.stall = true;
+    server.route(QStringLiteral("/setup.exe"), stalled);
+    QTemporaryDir dir;
+    auto client = std::make_unique<UpdateClient>();
+    configure(*client, server);
+    client->setTransferTimeout(30000);
+    client->downloadUpdate(server.url(QStringLiteral("/setup.exe")),
+                           dir.filePath(QStringLiteral("setup.exe")));
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, waitMs);
+    QTest::qWait(200);
+    client.reset(); // the dialog closed while downloading
+    QCoreApplication::processEvents();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
