@@ -29,8 +29,7 @@ class ToolsPanel : public QWidget {
     Q_OBJECT
 public:
     ToolsPanel(std::function<void()> toolsChanged,
-               std::function<void(const coil::InverseResult&)> inverseApplied,
-               QWidget* parent);
+               std::function<void(const coil::InverseResult&)> inverseApplied, QWidget* parent);
 
     void showTool(int index);
     void setLanguage(int language, const QLocale& locale);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+// A non-modal window holding one calculation tool: help text on top, the
+// tool's group box below, inside a scroll area; closing only hides it so the
+// inputs survive until the window is shown again.
+class ToolWindow : public QDialog {
+    Q_OBJECT
+public:
+    ToolWindow(const char* id, int height, QWidget* parent);
+
+    // Layout inside the group box that receives the tool's widgets.
+    QVBoxLayout* contentLayout() const { return content; }
+
+    // Title, help and Close button in the given language.
+    void retranslate(int language);
+
+private:
+    const char* titleId;
+    QGroupBox* group = nullptr;
+    QLabel* help = nullptr;
+    QVBoxLayout* content = nullptr;
+    QPushButton* closeButton = nullptr;
+};

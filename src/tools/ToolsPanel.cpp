@@ -1,0 +1,222 @@
+#include "tools/ToolsPanel.h"
+
+#include "i18n/TextTables.h"
+#include "tools/ToolWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+constexpr const char* TITLE_IDS[] = {"inverseTitle", "lcTitle", "lossTitle"};
+constexpr int WINDOW_HEIGHTS[] = {440, 740, 600};
+constexpr int SPIN_MINIMUM_WIDTH = 180;
+// Keeps short labels on one line beside the wide spin boxes.
+constexpr int LABEL_MINIMUM_WIDTH = 200;
+
+const char* const RESULT_STYLE =
+    "background:#f1f6f8;padding:12px;border:1px solid #e2ebef;border-radius:8px;";
+
+// Labels whose text is the text of their own object name.
+constexpr const char* LABEL_IDS[] = {"targetL",   "inverseNote",  "solveFor",       "manualL",
+                                     "capacitor", "frequencyKhz", "additionalC",    "cmin",
+                                     "cmax",      "lcNote",       "reactFrequency", "manualR",
+                                     "dcCurrent", "lossNote"};
+
+constexpr const char* MODE_IDS[] = {"solveF", "solveC", "solveL"};
+
+QFormLayout* newForm(QVBoxLayout* layout) {
+    auto* form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    layout->addLayout(form);
+    return form;
+}
+
+} // namespace
+
+ToolsPanel::ToolsPanel(std::function<void()> toolsChanged,
+                       std::function<void(const coil::InverseResult&)> inverseApplied,
+                       QWidget* parent)
+    : QWidget(parent)
+    , toolsChanged(std::move(toolsChanged))
+    , inverseApplied(std::move(inverseApplied)) {
+    for (int i = 0; i < 3; ++i)
+        windows[i] = new ToolWindow(TITLE_IDS[i], WINDOW_HEIGHTS[i], this);
+    buildInverseTool();
+    buildLcTool();
+    buildLossTool();
+    hide();
+    setLanguage(0, QLocale(QStringLiteral("it_IT")));
+}
+
+QDoubleSpinBox* ToolsPanel::addNumberInput(QFormLayout* form, const char* id, double minimum,
+                                           double maximum, int decimals, double initial) {
+    auto* parent = form->parentWidget();
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(id));
+    label->setWordWrap(true);
+    label->setMinimumWidth(LABEL_MINIMUM_WIDTH);
+    auto* spin = new QDoubleSpinBox(parent);
+    spin->setObjectName(QString::fromLatin1(id));
+    spin->setDecimals(decimals);
+    spin->setRange(minimum, maximum);
+    spin->setValue(initial);
+    spin->setMinimumWidth(SPIN_MINIMUM_WIDTH);
+    // Report a typed value once, when the edit is committed.
+    spin->setKeyboardTracking(false);
+    form->addRow(label, spin);
+    connect(spin, &QDoubleSpinBox::valueChanged, this, [this] { onInputChanged(); });
+    return spin;
+}
+
+QLabel* ToolsPanel::addResultLabel(QVBoxLayout* layout, const char* objectName) {
+    auto* label = new QLabel(layout->parentWidget());
+    label->setObjectName(QString::fromLatin1(objectName));
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setStyleSheet(QString::fromLatin1(RESULT_STYLE));
+    layout->addWidget(label);
+    return label;
+}
+
+QPushButton* ToolsPanel::addButton(QVBoxLayout* layout, const char* objectName) {
+    auto* button = new QPushButton(layout->parentWidget());
+    button->setObjectName(QString::fromLatin1(objectName));
+    layout->addWidget(button);
+    return button;
+}
+
+QLabel* ToolsPanel::addNoteLabel(QVBoxLayout* layout, const char* objectName) {
+    auto* label = new QLabel(layout->parentWidget());
+    label->setObjectName(QString::fromLatin1(objectName));
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    return label;
+}
+
+void ToolsPanel::buildInverseTool() {
+    QVBoxLayout* layout = windows[0]->contentLayout();
+    auto* form = newForm(layout);
+    targetSpin = addNumberInput(form, "targetL", 1e-6, 1e12, 6, 100.0);
+    inverseResultLabel = addResultLabel(layout, "inverseResult");
+    applyButton = addButton(layout, "applyInverse");
+    connect(applyButton, &QPushButton::clicked, this, [this] { onApplyInverse(); });
+    addNoteLabel(layout, "inverseNote");
+}
+
+void ToolsPanel::buildLcTool() {
+    QVBoxLayout* layout = windows[1]->contentLayout();
+    lcForm = newForm(layout);
+    QWidget* group = layout->parentWidget();
+
+    auto* solveLabel = new QLabel(group);
+    solveLabel->setObjectName(QStringLiteral("solveFor"));
+    solveLabel->setWordWrap(true);
+    solveLabel->setMinimumWidth(LABEL_MINIMUM_WIDTH);
+    lcModeCombo = new QComboBox(group);
+    lcModeCombo->setObjectName(QStringLiteral("lcMode"));
+    for (int i = 0; i < 3; ++i)
+        lcModeCombo->addItem(QString());
+    lcModeCombo->setCurrentIndex(0);
+    lcForm->addRow(solveLabel, lcModeCombo);
+    connect(lcModeCombo, &QComboBox::currentIndexChanged, this, [this] { onInputChanged(); });
+
+    selectedLCheck = new QCheckBox(group);
+    selectedLCheck->setObjectName(QStringLiteral("selectedL"));
+    selectedLCheck->setChecked(true);
+    lcForm->addRow(selectedLCheck);
+    connect(selectedLCheck, &QCheckBox::toggled, this, [this] { onInputChanged(); });
+
+    manualLSpin = addNumberInput(lcForm, "manualL", 1e-6, 1e12, 6, 100.0);
+    capacitorSpin = addNumberInput(lcForm, "capacitor", 0.001, 1e12, 3, 100.0);
+    frequencySpin = addNumberInput(lcForm, "frequencyKhz", 1e-6, 1e9, 6, 1000.0);
+    additionalSpin = addNumberInput(lcForm, "additionalC", 0.0, 1e12, 3, 0.0);
+    cminSpin = addNumberInput(lcForm, "cmin", 0.001, 1e12, 3, 10.0);
+    cmaxSpin = addNumberInput(lcForm, "cmax", 0.001, 1e12, 3, 500.0);
+
+    lcResultLabel = addResultLabel(layout, "lcResult");
+    tuningResultLabel = addResultLabel(layout, "tuningResult");
+    transferButton = addButton(layout, "designTarget");
+    connect(transferButton, &QPushButton::clicked, this, [this] { onTransferInductance(); });
+    addNoteLabel(layout, "lcNote");
+}
+
+void ToolsPanel::buildLossTool() {
+    QVBoxLayout* layout = windows[2]->contentLayout();
+    lossForm = newForm(layout);
+    QWidget* group = layout->parentWidget();
+
+    reactFrequencySpin = addNumberInput(lossForm, "reactFrequency", 0.0, 1e10, 3, 1000.0);
+    selectedRCheck = new QCheckBox(group);
+    selectedRCheck->setObjectName(QStringLiteral("selectedR"));
+    selectedRCheck->setChecked(true);
+    lossForm->addRow(selectedRCheck);
+    connect(selectedRCheck, &QCheckBox::toggled, this, [this] { onInputChanged(); });
+    manualRSpin = addNumberInput(lossForm, "manualR", 0.0, 1e9, 4, 100.0);
+    currentSpin = addNumberInput(lossForm, "dcCurrent", 0.0, 1e6, 3, 50.0);
+
+    lossResultLabel = addResultLabel(layout, "lossResult");
+    lcSettingsButton = addButton(layout, "lcSettings");
+    connect(lcSettingsButton, &QPushButton::clicked, this, [this] { showTool(1); });
+    addNoteLabel(layout, "lossNote");
+}
+
+void ToolsPanel::showTool(int index) {
+    ToolWindow* window = qobject_cast<ToolWindow*>(toolWindow(index));
+    if (!window)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+QDialog* ToolsPanel::toolWindow(int index) const {
+    if (index < 0 || index >= static_cast<int>(windows.size()))
+        return nullptr;
+    return windows[static_cast<std::size_t>(index)];
+}
+
+void ToolsPanel::setLanguage(int newLanguage, const QLocale& newLocale) {
+    updating = true;
+    language = newLanguage;
+    locale = newLocale;
+
+    for (ToolWindow* window : windows)
+        window->retranslate(language);
+    for (const char* id : LABEL_IDS) {
+        if (auto* label = findChild<QLabel*>(QString::fromLatin1(id)))
+            label->setText(text(id));
+    }
+    for (int i = 0; i < 3; ++i)
+        lcModeCombo->setItemText(i, text(MODE_IDS[i]));
+    selectedLCheck->setText(text("selectedL"));
+    selectedRCheck->setText(text("selectedR"));
+    applyButton->setText(text("applyInverse"));
+    transferButton->setText(text("designL"));
+    lcSettingsButton->setText(text("lcTitle") + QStringLiteral("..."));
+
+    for (QDoubleSpinBox* spin : findChildren<QDoubleSpinBox*>())
+        spin->setLocale(locale);
+
+    updating = false;
+    evaluate();
+}
+
+QString ToolsPanel::text(const char* id) const {
+    return uiText(id, language);
+}
+
+QString ToolsPanel::loc(double value) const {
+    return locale.toString(value, 'g', 6);
+}
+
+QString ToolsPanel::loc8(double value) const {
+    return locale.toString(value, 'g', 8);
+}

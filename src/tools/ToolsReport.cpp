@@ -1,0 +1,56 @@
+// The tools' section of the manufacturing report.
+#include "tools/ToolsPanel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+
+namespace {
+
+// One paragraph of plain text; line breaks become <br>.
+QString paragraph(const QString& text) {
+    QString escaped = text.toHtmlEscaped();
+    escaped.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return QStringLiteral("<p>") + escaped + QStringLiteral("</p>");
+}
+
+QString heading(const char* tag, const QString& text) {
+    const QString name = QString::fromLatin1(tag);
+    return QLatin1Char('<') + name + QLatin1Char('>') + text.toHtmlEscaped() +
+           QStringLiteral("</") + name + QLatin1Char('>');
+}
+
+} // namespace
+
+QString ToolsPanel::reportSection() const {
+    const QString separator = QStringLiteral(" · ");
+    const QString colon = QStringLiteral(": ");
+    QString lSource;
+    if (lcModeCombo->currentIndex() == 2)
+        lSource = text("solveL");
+    else
+        lSource = selectedLCheck->isChecked() ? text("selectedL") : text("manualL");
+    const QString rSource = selectedRCheck->isChecked() ? text("selectedR") : text("manualR");
+
+    QString html;
+    html += heading("h2", text("toolsTab"));
+    html += heading("h3", text("inverseTitle"));
+    html += paragraph(text("targetL") + colon + loc8(targetSpin->value()));
+    html += paragraph(inverseResultLabel->text());
+    html += paragraph(text("inverseNote"));
+    html += heading("h3", text("lcTitle"));
+    html += paragraph(lcModeCombo->currentText());
+    html += paragraph(lSource);
+    html += paragraph(lcResultLabel->text());
+    html += paragraph(text("cmin") + colon + loc8(cminSpin->value()) + separator + text("cmax") +
+                      colon + loc8(cmaxSpin->value()) + separator + text("additionalC") + colon +
+                      loc8(additionalSpin->value()));
+    html += paragraph(tuningResultLabel->text());
+    html += paragraph(text("lcNote"));
+    html += heading("h3", text("lossTitle"));
+    html += paragraph(rSource);
+    html += paragraph(lossResultLabel->text());
+    html += paragraph(text("lossNote"));
+    return html;
+}

@@ -1,0 +1,224 @@
+#include "I18nTests.h"
+
+#include "i18n/Languages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QtTest>
+
+#include <climits>
+
+namespace {
+
+QString toolkitCancel() {
+    return QCoreApplication::translate("QPlatformTheme", "Cancel");
+}
+
+} // namespace
+
+class LanguagesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void languageTable_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("localeName");
+        QTest::newRow("Italian") << 0 << "it"
+                                 << "it_IT";
+        QTest::newRow("English") << 1 << "en"
+                                 << "en_GB";
+        QTest::newRow("French") << 2 << "fr"
+                                << "fr_FR";
+        QTest::newRow("German") << 3 << "de"
+                                << "de_DE";
+        QTest::newRow("Spanish") << 4 << "es"
+                                 << "es_ES";
+        QTest::newRow("Russian") << 5 << "ru"
+                                 << "ru_RU";
+        QTest::newRow("Chinese") << 6 << "zh"
+                                 << "zh_CN";
+        QTest::newRow("-1 clamps") << -1 << "it"
+                                   << "it_IT";
+        QTest::newRow("INT_MIN clamps") << INT_MIN << "it"
+                                        << "it_IT";
+        QTest::newRow("7 clamps") << 7 << "zh"
+                                  << "zh_CN";
+        QTest::newRow("INT_MAX clamps") << INT_MAX << "zh"
+                                        << "zh_CN";
+    }
+
+    void languageTable() {
+        QFETCH(int, index);
+        QFETCH(QString, code);
+        QFETCH(QString, localeName);
+        QCOMPARE(languageCode(index), code);
+        QCOMPARE(languageLocaleName(index), localeName);
+    }
+
+    void nativeNames() {
+        const QStringList expected = {
+            QStringLiteral("Italiano"), QStringLiteral("English"), QStringLiteral("Français"),
+            QStringLiteral("Deutsch"),  QStringLiteral("Español"), QStringLiteral("Русский"),
+            QStringLiteral("简体中文"),
+        };
+        QCOMPARE(nativeLanguageNames(), expected);
+    }
+
+    void languageIndexForName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("index");
+        QTest::newRow("de_CH") << "de_CH" << 3;
+        QTest::newRow("de-AT") << "de-AT" << 3;
+        QTest::newRow("DE") << "DE" << 3;
+        QTest::newRow("de") << "de" << 3;
+        QTest::newRow("pt_BR") << "pt_BR" << 1;
+        QTest::newRow("xx") << "xx" << 1;
+        QTest::newRow("empty") << "" << 1;
+        QTest::newRow("zh_TW") << "zh_TW" << 6;
+        QTest::newRow("zh-Hans-CN") << "zh-Hans-CN" << 6;
+        QTest::newRow("it_IT") << "it_IT" << 0;
+        QTest::newRow("en_US") << "en_US" << 1;
+        QTest::newRow("Fr") << "Fr" << 2;
+        QTest::newRow("es_419") << "es_419" << 4;
+        QTest::newRow("ru_RU") << "ru_RU" << 5;
+        QTest::newRow("leading separator") << "_de" << 1;
+        QTest::newRow("dash before underscore") << "fr-CA_x" << 2;
+        QTest::newRow("longer word") << "deu" << 1;
+    }
+
+    void languageIndexForName() {
+        QFETCH(QString, name);
+        QFETCH(int, index);
+        QCOMPARE(::languageIndexForName(name), index);
+    }
+
+    void catalogLanguages_data() {
+        QTest::addColumn<int>("catalogLanguage");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("English") << 0 << "en";
+        QTest::newRow("Italian") << 1 << "it";
+        QTest::newRow("Spanish") << 2 << "es";
+        QTest::newRow("French") << 3 << "fr";
+        QTest::newRow("German") << 4 << "de";
+        QTest::newRow("Russian") << 5 << "ru";
+        QTest::newRow("Chinese") << 6 << "zh";
+        QTest::newRow("-1") << -1 << "en";
+        QTest::newRow("7") << 7 << "en";
+        QTest::newRow("9") << 9 << "en";
+    }
+
+    void catalogLanguages() {
+        QFETCH(int, catalogLanguage);
+        QFETCH(QString, code);
+        QCOMPARE(catalogLanguageCode(catalogLanguage), code);
+        if (catalogLanguage >= 0 && catalogLanguage <= 6)
+            QCOMPARE(::catalogLanguageForCode(code), catalogLanguage);
+    }
+
+    void catalogLanguageForCode_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("catalogLanguage");
+        QTest::newRow("FR") << "FR" << 3;
+        QTest::newRow("de_CH") << "de_CH" << 4;
+        QTest::newRow("zh-TW") << "zh-TW" << 6;
+        QTest::newRow("pt") << "pt" << 0;
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("en_US") << "en_US" << 0;
+    }
+
+    void catalogLanguageForCode() {
+        QFETCH(QString, code);
+        QFETCH(int, catalogLanguage);
+        QCOMPARE(::catalogLanguageForCode(code), catalogLanguage);
+    }
+
+    void workbenchMapRoundTrips() {
+        const int expected[LANGUAGE_COUNT] = {1, 0, 3, 4, 2, 5, 6};
+        for (int index = 0; index < LANGUAGE_COUNT; ++index) {
+            QCOMPARE(workbenchLanguageMap(index), expected[index]);
+            QCOMPARE(::languageIndexForName(catalogLanguageCode(workbenchLanguageMap(index))),
+                     index);
+        }
+    }
+
+    void defaultLocale_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("Italian") << 0 << "25,4";
+        QTest::newRow("English") << 1 << "25.4";
+        QTest::newRow("French") << 2 << "25,4";
+        QTest::newRow("German") << 3 << "25,4";
+        QTest::newRow("Spanish") << 4 << "25,4";
+        QTest::newRow("Russian") << 5 << "25,4";
+        QTest::newRow("Chinese") << 6 << "25.4";
+    }
+
+    void defaultLocale() {
+        QFETCH(int, index);
+        QFETCH(QString, number);
+        applyToolkitLanguage(index);
+        QCOMPARE(QLocale().name(), languageLocaleName(index));
+        QCOMPARE(QLocale().toString(25.4), number);
+    }
+
+    void toolkitCatalogueIsInstalled() {
+        const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        QVERIFY2(QFile::exists(dir + QStringLiteral("/qtbase_de.qm")),
+                 qPrintable(QStringLiteral("qtbase_de.qm missing in ") + dir));
+    }
+
+    void toolkitTextsFollowLanguage_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("cancel");
+        QTest::newRow("German") << 3 << "Abbrechen";
+        QTest::newRow("Italian") << 0 << "Annulla";
+        QTest::newRow("French") << 2 << "Annuler";
+        QTest::newRow("English") << 1 << "Cancel";
+        QTest::newRow("German again") << 3 << "Abbrechen";
+    }
+
+    void toolkitTextsFollowLanguage() {
+        QFETCH(int, index);
+        QFETCH(QString, cancel);
+        applyToolkitLanguage(index);
+        QCOMPARE(toolkitCancel(), cancel);
+    }
+
+    // A "qt" catalogue in the "translations" folder beside the program is preferred to
+    // the toolkit's own "qtbase" one: plant the French catalogue there as qt_de.qm.
+    void bundledCatalogueWins() {
+        const QString source =
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_fr.qm");
+        if (!QFile::exists(source))
+            QSKIP("qtbase_fr.qm is not installed");
+        QDir appDir(QCoreApplication::applicationDirPath());
+        const bool hadFolder = appDir.exists(QStringLiteral("translations"));
+        QVERIFY(appDir.mkpath(QStringLiteral("translations")));
+        const QString planted = appDir.filePath(QStringLiteral("translations/qt_de.qm"));
+        QFile::remove(planted);
+        QVERIFY(QFile::copy(source, planted));
+
+        applyToolkitLanguage(LanguageGerman);
+        const QString bundled = toolkitCancel();
+        QFile::remove(planted);
+        if (!hadFolder)
+            appDir.rmdir(QStringLiteral("translations"));
+
+        QCOMPARE(bundled, QStringLiteral("Annuler"));
+        applyToolkitLanguage(LanguageGerman);
+        QCOMPARE(toolkitCancel(), QStringLiteral("Abbrechen"));
+    }
+
+    void cleanupTestCase() { applyToolkitLanguage(LanguageEnglish); }
+};
+
+int runLanguagesTests(int argc, char** argv) {
+    LanguagesTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "LanguagesTest.moc"

@@ -1,0 +1,22 @@
+#include "TestSettings.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+
+void useScratchSettings() {
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("Tornwic"));
+    QCoreApplication::setApplicationName(QStringLiteral("Helivane"));
+    QSettings().clear();
+}
+
+QString writeCatalogFile(const QTemporaryDir& dir, const QByteArray& json) {
+    static int counter = 0;
+    const QString path = dir.filePath(QStringLiteral("extra-%1.json").arg(++counter));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(json);
+    return path;
+}
