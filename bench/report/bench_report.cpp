@@ -1,0 +1,113 @@
+// Time to write the report of the largest results table (10,000 rows,
+// about 260 pages) as an A4 PDF, and of the default project for comparison.
+//
+//   QT_QPA_PLATFORM=offscreen /usr/bin/time -v build/bench/report/bench_report
+//
+// reports the time per report here and the peak resident memory there.
+#include "report/ReportPainter.h"
+#include "workbench/Dialogs.h"
+#include "workbench/Workbench.h"
+
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+// No dialog may open during a measurement.
+class SilentDialogs : public Dialogs {
+public:
+    void warning(QWidget*, const QString&, const QString&) override {}
+    QMessageBox::StandardButton question(QWidget*, const QString&, const QString&,
+                                         QMessageBox::StandardButtons,
+                                         QMessageBox::StandardButton) override {
+        return QMessageBox::Discard;
+    }
+    int exec(QDialog&) override { return 0; }
+};
+
+// Peak resident memory of the process so far, MiB (0 where unknown).
+double peakRssMiB() {
+#ifdef __linux__
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+#else
+    return 0.0;
+#endif
+}
+
+std::unique_ptr<Workbench> windowWithRadialSpace(double radialMm, double wireMm) {
+    auto window = std::make_unique<Workbench>();
+    window->dimensionSpins[4]->setValue(wireMm);
+    window->dimensionSpins[3]->setValue(wireMm);
+    window->dimensionSpins[2]->setValue(radialMm);
+    return window;
+}
+
+void writeReport(benchmark::State& state, double radialMm, double wireMm) {
+    const std::unique_ptr<Workbench> window = windowWithRadialSpace(radialMm, wireMm);
+    QTemporaryDir dir;
+    // HELIVANE_BENCH_PDF names a file to keep the last report in (to look at it).
+    const QString kept = qEnvironmentVariable("HELIVANE_BENCH_PDF");
+    const QString path = kept.isEmpty() ? dir.filePath(QStringLiteral("report.pdf")) : kept;
+    const double peakBefore = peakRssMiB();
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
+        paintReport(*window, printer);
+    }
+    // What painting the report added to the peak, beyond the window itself.
+    state.counters["reportPeakMiB"] = peakRssMiB() - peakBefore;
+    state.counters["rows"] = double(window->results.size());
+    state.counters["pdfMiB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+}
+
+// One row per millimetre of radial space with a 1 mm wire; 10,000 is the largest table.
+void BM_ReportTable(benchmark::State& state) {
+    writeReport(state, double(state.range(0)), 1.0);
+}
+void BM_ReportDefaultProject(benchmark::State& state) {
+    writeReport(state, 16.0, 1.06);
+}
+
+BENCHMARK(BM_ReportTable)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportDefaultProject)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QTemporaryDir settingsHome;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsHome.path());
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Tornwic"));
+    QApplication::setApplicationName(QStringLiteral("Helivane"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    SilentDialogs silent;
+    setDialogs(&silent);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    setDialogs(nullptr);
+    return 0;
+}

@@ -1,0 +1,69 @@
+// The CSV export command: the results table as shown, one line per row.
+#include "report/ReportCommands.h"
+
+#include "i18n/TextTables.h"
+#include "workbench/AppIdentity.h"
+#include "workbench/Dialogs.h"
+#include "workbench/Workbench.h"
+
+#include <QSaveFile>
+#include <QStringConverter>
+#include <QTableWidget>
+#include <QTextStream>
+
+namespace {
+
+QString headerText(const QTableWidget& table, int column) {
+    const QTableWidgetItem* item = table.horizontalHeaderItem(column);
+    return item ? item->text() : QString();
+}
+
+QString cellText(const QTableWidget& table, int row, int column) {
+    const QTableWidgetItem* item = table.item(row, column);
+    return item ? item->text() : QString();
+}
+
+// Writes the table atomically; false leaves any existing file untouched.
+bool writeCsv(const QString& path, const QTableWidget& table) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QTextStream stream(&file);
+    stream.setEncoding(QStringConverter::Utf8);
+    stream.setGenerateByteOrderMark(true);
+
+    const int columns = table.columnCount();
+    for (int c = 0; c < columns; ++c)
+        stream << (c > 0 ? ";" : "") << headerText(table, c);
+    stream << '\n';
+    for (int r = 0; r < table.rowCount(); ++r) {
+        for (int c = 0; c < columns; ++c)
+            stream << (c > 0 ? ";" : "") << cellText(table, r, c);
+        stream << '\n';
+    }
+
+    // commit() can report success although buffered data never reached the
+    // disk, so the flush and the device error are checked first.
+    stream.flush();
+    if (stream.status() != QTextStream::Ok || !file.flush() ||
+        file.error() != QFileDevice::NoError) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace
+
+void exportCsv(Workbench& window) {
+    if (window.results.empty())
+        return;
+    const QString path =
+        dialogs().saveFileName(&window, workbenchText(6, window.languageIndex),
+                               QStringLiteral("HELIVANE.csv"), QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty())
+        return;
+    if (!writeCsv(path, *window.resultsTable))
+        dialogs().warning(&window, QLatin1String(appidentity::CAPTION),
+                          workbenchText(16, window.languageIndex));
+}

@@ -1,0 +1,103 @@
+#include "report/ReportDocument.h"
+
+#include "i18n/TextTables.h"
+#include "tools/ToolsPanel.h"
+#include "view/CoilView.h"
+#include "workbench/Workbench.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTextDocument>
+#include <QUrl>
+
+namespace {
+
+const char* const DIAGRAM_URL = "coil:diagram";
+const char* const MODEL_URL = "coil:model";
+
+QString escapedWithBreaks(const QString& text) {
+    return text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
+}
+
+// Renders a never-shown view of the given size with the light colour set.
+QImage coilImage(CoilView& view, int width, int height, const coil::CoilGeometry& geometry,
+                 const coil::LayerResult& row, bool singleLayer) {
+    view.resize(width, height);
+    view.setCoil(geometry, row, singleLayer);
+    return view.grab().toImage();
+}
+
+} // namespace
+
+ReportContent reportContent(const Workbench& window) {
+    ReportContent content;
+    content.language = window.languageIndex;
+    content.projectName = window.titleEdit->text();
+    content.windingType = window.modeCombo->currentText();
+    content.singleLayer = window.modeCombo->currentIndex() == 1;
+    content.summary = window.summaryLabel->text();
+    for (std::size_t i = 0; i < content.dimensionLabels.size(); ++i) {
+        content.dimensionLabels[i] = window.dimensionLabels[i]->text();
+        content.dimensionValues[i] = window.dimensionSpins[i]->value();
+    }
+    content.numberLocale = window.dimensionSpins[0]->locale();
+    content.notes = window.notesEdit->toPlainText();
+    content.estimateNote = window.footerLabel->text();
+    content.toolsSection = window.toolsPanel->reportSection();
+    return content;
+}
+
+QString reportHtml(const ReportContent& content) {
+    const int language = content.language;
+    QString html = QStringLiteral(
+        "<html><head><style>body{font-family:'Segoe UI';font-size:10pt;color:#172b3a}"
+        "h1{color:#164e63}td,th{padding:4px}th{background:#e4edf3}</style></head><body>");
+    html += QLatin1String("<h1>") + content.projectName.toHtmlEscaped() +
+            QStringLiteral("</h1><p>HELIVANE 0.4 · ") + uiText("report", language) +
+            QStringLiteral(" · ") + content.windingType + QLatin1String("</p>");
+    html += QLatin1String("<p>") + escapedWithBreaks(content.summary) +
+            QLatin1String("</p><table width='100%'><tr><td><table>");
+    for (std::size_t i = 0; i < content.dimensionLabels.size(); ++i) {
+        html += QLatin1String("<tr><td>") + content.dimensionLabels[i] +
+                QLatin1String("</td><td>") +
+                content.numberLocale.toString(content.dimensionValues[i], 'f', 4) +
+                QLatin1String("</td></tr>");
+    }
+    html += QLatin1String("</table></td><td><img src='coil:model' width='300' height='183'>"
+                          "</td></tr></table><p>") +
+            escapedWithBreaks(content.notes) + QLatin1String("</p>");
+    html += QLatin1String("<p><img src='coil:diagram' width='660' height='330'></p>");
+    const QString formula = content.singleLayer
+                                ? QStringLiteral("L[µH] = r² N² / (9r + 10l)")
+                                : QStringLiteral("L[µH] = 0.8 a² N² / (6a + 9b + 10c)");
+    html += QLatin1String("<p>") + content.estimateNote.toHtmlEscaped() + QLatin1String("</p><p>") +
+            uiText("formula", language) + QLatin1String(": ") + formula +
+            QLatin1String("; a, b, c, r, l: ") + uiText("inchUnit", language) +
+            QLatin1String(".</p>");
+    html += QLatin1String("<div style='page-break-before:always'>") + content.toolsSection +
+            QLatin1String("</div></body></html>");
+    return html;
+}
+
+void buildReportDocument(Workbench& window, QTextDocument& document) {
+    const ReportContent content = reportContent(window);
+    const coil::CoilGeometry geometry = window.collectProject().geometry;
+    const coil::LayerResult row = window.results.at(window.resultsTable->currentRow());
+
+    CoilView drawing(false);
+    drawing.setTexts(uiText("diagramHint", content.language),
+                     uiText("simplified", content.language));
+    const QImage diagram = coilImage(drawing, 720, 360, geometry, row, content.singleLayer);
+    CoilView model(true);
+    const QImage modelImage = coilImage(model, 720, 440, geometry, row, content.singleLayer);
+
+    document.addResource(QTextDocument::ImageResource, QUrl(QLatin1String(DIAGRAM_URL)), diagram);
+    document.addResource(QTextDocument::ImageResource, QUrl(QLatin1String(MODEL_URL)), modelImage);
+    document.setHtml(reportHtml(content));
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+class QPainter;
+class Workbench;
+
+// Paints slices of the window's results table onto report pages, in logical
+// units of a page 720 wide, with the texts shown on screen.
+class ResultsTablePainter {
+public:
+    static constexpr double PAGE_WIDTH = 720.0;
+    static constexpr double TITLE_HEIGHT = 35.0;
+    static constexpr double HEADER_OFFSET = 42.0;
+    static constexpr double HEADER_HEIGHT = 40.0;
+    static constexpr double ROWS_OFFSET = 82.0;
+    static constexpr double ROW_HEIGHT = 24.0;
+
+    ResultsTablePainter(QPainter& painter, const QFont& baseFont, const Workbench& window);
+
+    // Title, header row and the rows first .. end - 1 from top downwards.
+    void paintRows(int first, int end, double top);
+
+private:
+    QPainter& painter;
+    QFont baseFont;
+    QFont titleFont;
+    const Workbench& window;
+    // The same on every page: computed once per report.
+    QString elidedTitle;
+    QStringList headers;
+};

@@ -1,0 +1,201 @@
+// The CSV export: the table as shown, its bytes, and an old file kept
+// whenever the new one cannot be written completely.
+#include "ReportFixture.h"
+#include "TestClasses.h"
+
+#include "i18n/TextTables.h"
+#include "report/ReportCommands.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& data) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+// The lines the table shows on screen, joined by ";".
+QStringList shownLines(const QTableWidget& table) {
+    QStringList lines;
+    QStringList fields;
+    for (int c = 0; c < table.columnCount(); ++c)
+        fields << table.horizontalHeaderItem(c)->text();
+    lines << fields.join(QLatin1Char(';'));
+    for (int r = 0; r < table.rowCount(); ++r) {
+        fields.clear();
+        for (int c = 0; c < table.columnCount(); ++c)
+            fields << table.item(r, c)->text();
+        lines << fields.join(QLatin1Char(';'));
+    }
+    return lines;
+}
+
+const QByteArray BOM("\xEF\xBB\xBF");
+
+} // namespace
+
+class CsvExportTest : public QObject {
+    Q_OBJECT
+private slots:
+    void tableAsShown_data();
+    void tableAsShown();
+    void singleLayerIsOneRow();
+    void fieldsAreWrittenUnquoted();
+    void replacesAnExistingFile();
+    void cancelledWritesNothing();
+    void unwritableTargetWarns_data();
+    void unwritableTargetWarns();
+    void failedWriteKeepsTheOldFile();
+};
+
+void CsvExportTest::tableAsShown_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("meanDiameter");
+    QTest::newRow("English") << 1 << "26.0600";
+    QTest::newRow("Italian") << 0 << "26,0600";
+    QTest::newRow("Russian") << 5 << "26,0600";
+    QTest::newRow("Chinese") << 6 << "26.0600";
+}
+
+void CsvExportTest::tableAsShown() {
+    QFETCH(int, language);
+    QFETCH(QString, meanDiameter);
+    ReportFixture f;
+    f.setLanguage(language);
+    f.setGeometry(25, 25, 3.2, 1, 1.06);
+    Workbench& w = f.window();
+    QCOMPARE(w.resultsTable->rowCount(), 3);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("table.csv"));
+    f.fake().saveAnswer = path;
+    w.findChild<QPushButton*>(QStringLiteral("export"))->click();
+
+    QCOMPARE(f.fake().saveRequests.size(), 1);
+    const FakeDialogs::Request& request = f.fake().saveRequests.first();
+    QCOMPARE(request.parent, &w);
+    QCOMPARE(request.caption, workbenchText(6, language));
+    QCOMPARE(request.start, QStringLiteral("HELIVANE.csv"));
+    QCOMPARE(request.filter, QStringLiteral("CSV (*.csv)"));
+    QVERIFY(f.fake().warnings.isEmpty());
+
+    const QByteArray bytes = readAll(path);
+    QVERIFY(bytes.startsWith(BOM));
+    QVERIFY(!bytes.contains('\r'));
+    QVERIFY(bytes.endsWith('\n'));
+    QCOMPARE(bytes.count('\n'), 4);
+    const QString text = QString::fromUtf8(bytes.mid(BOM.size()));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.takeLast(), QString());
+    QCOMPARE(lines, shownLines(*w.resultsTable));
+    QCOMPARE(lines.first().section(QLatin1Char(';'), 0, 0), workbenchText(7, language));
+    QCOMPARE(lines[1].split(QLatin1Char(';')).size(), 6);
+    QCOMPARE(lines[1].section(QLatin1Char(';'), 2, 2), meanDiameter);
+}
+
+void CsvExportTest::singleLayerIsOneRow() {
+    ReportFixture f;
+    f.setSingleLayer(12);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("single.csv"));
+    f.exportCsvTo(path);
+    const QStringList lines =
+        QString::fromUtf8(readAll(path).mid(BOM.size())).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3); // header, the row, and the empty rest after the last LF
+    QCOMPARE(lines[1].section(QLatin1Char(';'), 0, 1), QStringLiteral("1;12"));
+}
+
+void CsvExportTest::fieldsAreWrittenUnquoted() {
+    ReportFixture f;
+    Workbench& w = f.window();
+    w.resultsTable->item(0, 2)->setText(QStringLiteral("1;5 \"x\""));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("raw.csv"));
+    f.exportCsvTo(path);
+    const QByteArray bytes = readAll(path);
+    QVERIFY(bytes.contains(";1;5 \"x\";"));
+}
+
+void CsvExportTest::replacesAnExistingFile() {
+    ReportFixture f;
+    QTemporaryDir dir;
+    // The chosen name is used as given, without an extension added.
+    const QString path = dir.filePath(QStringLiteral("results"));
+    QVERIFY(writeAll(path, QByteArray(100000, 'x')));
+    f.exportCsvTo(path);
+    QVERIFY(f.fake().warnings.isEmpty());
+    const QByteArray bytes = readAll(path);
+    QVERIFY(bytes.startsWith(BOM + "Layers;Turns;"));
+    QCOMPARE(bytes.count('\n'), int(f.window().results.size()) + 1);
+    QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("results")});
+}
+
+void CsvExportTest::cancelledWritesNothing() {
+    ReportFixture f;
+    QTemporaryDir dir;
+    QVERIFY(QDir::setCurrent(dir.path()));
+    f.exportCsvTo(QString());
+    QDir::setCurrent(QDir::tempPath());
+    QCOMPARE(f.fake().saveRequests.size(), 1);
+    QVERIFY(f.fake().warnings.isEmpty());
+    QVERIFY(entries(dir.path()).isEmpty());
+}
+
+void CsvExportTest::unwritableTargetWarns_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("folderInTheWay");
+    QTest::addColumn<int>("language");
+    QTest::newRow("missing folder") << "missing/table.csv" << false << 1;
+    QTest::newRow("folder with the chosen name") << "taken.csv" << true << 1;
+    QTest::newRow("missing folder, German") << "missing/table.csv" << false << 3;
+}
+
+void CsvExportTest::unwritableTargetWarns() {
+    QFETCH(QString, name);
+    QFETCH(bool, folderInTheWay);
+    QFETCH(int, language);
+    ReportFixture f;
+    f.setLanguage(language);
+    QTemporaryDir dir;
+    if (folderInTheWay)
+        QVERIFY(QDir(dir.path()).mkdir(name));
+    f.exportCsvTo(dir.filePath(name));
+
+    QCOMPARE(f.fake().warnings.size(), 1);
+    QCOMPARE(f.fake().warnings.first().title, QStringLiteral("HELIVANE"));
+    QCOMPARE(f.fake().warnings.first().text, workbenchText(16, language));
+    QCOMPARE(entries(dir.path()), folderInTheWay ? QStringList{name} : QStringList{});
+}
+
+void CsvExportTest::failedWriteKeepsTheOldFile() {
+    if (!FileSizeLimit::supported())
+        QSKIP("needs a file size limit");
+    ReportFixture f;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("table.csv"));
+    const QByteArray old("old;content\n");
+    QVERIFY(writeAll(path, old));
+    {
+        // Room for part of the file only: the write itself fails, as on a full disk.
+        const FileSizeLimit limit(200);
+        f.exportCsvTo(path);
+    }
+    QCOMPARE(f.fake().warnings.size(), 1);
+    QCOMPARE(f.fake().warnings.first().text, QStringLiteral("Could not save the file."));
+    QCOMPARE(readAll(path), old);
+    // No temporary file left behind.
+    QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("table.csv")});
+}
+
+static RegisterTest<CsvExportTest> registration;
+#include "CsvExportTest.moc"

@@ -1,0 +1,195 @@
+// The print and PDF commands end to end: buttons and shortcut, the dialog
+// seam, the files written and the warnings.
+#include "PdfTools.h"
+#include "ReportFixture.h"
+#include "TestClasses.h"
+
+#include "i18n/TextTables.h"
+#include "report/ReportCommands.h"
+
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QPushButton* button(Workbench& window, const char* name) {
+    return window.findChild<QPushButton*>(QLatin1String(name));
+}
+
+} // namespace
+
+class ReportCommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void pdfButtonWritesTheChosenFile();
+    void cancelledPdfWritesNothing();
+    void pdfFailureWarns_data();
+    void pdfFailureWarns();
+    void pdfCutShortWarnsAndLeavesNoBrokenFile();
+    void printOpensThePreview();
+    void printShortcutOpensThePreview();
+    void nothingWithoutResults();
+};
+
+void ReportCommandsTest::pdfButtonWritesTheChosenFile() {
+    ReportFixture f;
+    Workbench& w = f.window();
+    QTemporaryDir dir;
+    // Used as given: no extension is added.
+    const QString path = dir.filePath(QStringLiteral("coil report"));
+    f.fake().saveAnswer = path;
+    QVERIFY(button(w, "pdf")->isEnabled());
+    button(w, "pdf")->click();
+
+    QCOMPARE(f.fake().saveRequests.size(), 1);
+    const FakeDialogs::Request& request = f.fake().saveRequests.first();
+    QCOMPARE(request.parent, &w);
+    QCOMPARE(request.caption, QStringLiteral("Export PDF…"));
+    QCOMPARE(request.start, QStringLiteral("HELIVANE.pdf"));
+    QCOMPARE(request.filter, QStringLiteral("PDF (*.pdf)"));
+    QVERIFY(f.fake().warnings.isEmpty());
+    QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("coil report")});
+    QVERIFY(pdf::info(path).contains(QStringLiteral("595 x 842 pts (A4)")));
+    QVERIFY(pdf::pageCount(path) >= 2);
+    QVERIFY(pdf::text(path, 1, 1).startsWith(QStringLiteral("HELIVANE\n")));
+}
+
+void ReportCommandsTest::cancelledPdfWritesNothing() {
+    ReportFixture f;
+    QTemporaryDir dir;
+    QVERIFY(QDir::setCurrent(dir.path()));
+    f.fake().saveAnswer.clear();
+    exportPdf(f.window());
+    QDir::setCurrent(QDir::tempPath());
+    QCOMPARE(f.fake().saveRequests.size(), 1);
+    QVERIFY(f.fake().warnings.isEmpty());
+    QVERIFY(entries(dir.path()).isEmpty());
+}
+
+void ReportCommandsTest::pdfFailureWarns_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("folderInTheWay");
+    QTest::addColumn<int>("language");
+    QTest::newRow("missing folder") << "missing/report.pdf" << false << 1;
+    QTest::newRow("folder with the chosen name") << "taken.pdf" << true << 1;
+    QTest::newRow("missing folder, Italian") << "missing/report.pdf" << false << 0;
+}
+
+void ReportCommandsTest::pdfFailureWarns() {
+    QFETCH(QString, name);
+    QFETCH(bool, folderInTheWay);
+    QFETCH(int, language);
+    ReportFixture f;
+    f.setLanguage(language);
+    QTemporaryDir dir;
+    if (folderInTheWay)
+        QVERIFY(QDir(dir.path()).mkdir(name));
+    f.exportPdfTo(dir.filePath(name));
+
+    QCOMPARE(f.fake().warnings.size(), 1);
+    QCOMPARE(f.fake().warnings.first().title, QStringLiteral("HELIVANE"));
+    QCOMPARE(f.fake().warnings.first().text, uiText("error", language));
+    if (folderInTheWay)
+        QVERIFY(QFileInfo(dir.filePath(name)).isDir());
+}
+
+void ReportCommandsTest::pdfCutShortWarnsAndLeavesNoBrokenFile() {
+    if (!FileSizeLimit::supported())
+        QSKIP("needs a file size limit");
+    ReportFixture f;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    {
+        const FileSizeLimit limit(20000);
+        f.exportPdfTo(path);
+    }
+    QCOMPARE(f.fake().warnings.size(), 1);
+    QCOMPARE(f.fake().warnings.first().text, uiText("error", 1));
+    QVERIFY(entries(dir.path()).isEmpty());
+
+    // The same command succeeds once there is room again.
+    f.fake().warnings.clear();
+    f.exportPdfTo(path);
+    QVERIFY(f.fake().warnings.isEmpty());
+    QVERIFY(pdf::pageCount(path) >= 2);
+}
+
+void ReportCommandsTest::printOpensThePreview() {
+    ReportFixture f;
+    Workbench& w = f.window();
+    QTemporaryDir dir;
+    const QString pdfPath = dir.filePath(QStringLiteral("same.pdf"));
+    f.exportPdfTo(pdfPath);
+    const int pages = pdf::pageCount(pdfPath);
+    QVERIFY(pages >= 2);
+
+    int previewPages = -1;
+    f.fake().onExec = [&](QDialog& dialog) {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(&dialog);
+        if (!preview)
+            return int(QDialog::Rejected);
+        [&] {
+            QCOMPARE(preview->windowTitle(), QStringLiteral("Print…"));
+            QCOMPARE(preview->size(), QSize(1100, 850));
+            QCOMPARE(preview->parentWidget(), &w);
+            const QPrinter* printer = preview->printer();
+            QCOMPARE(printer->resolution(), QPrinter(QPrinter::HighResolution).resolution());
+            QCOMPARE(printer->pageLayout().pageSize().id(), QPageSize::A4);
+            QCOMPARE(printer->pageLayout().margins(QPageLayout::Millimeter),
+                     QMarginsF(12, 12, 12, 12));
+        }();
+        // Showing the preview paints the report through the paint request.
+        preview->show();
+        QCoreApplication::processEvents();
+        if (auto* widget = preview->findChild<QPrintPreviewWidget*>())
+            previewPages = widget->pageCount();
+        preview->hide();
+        return int(QDialog::Rejected);
+    };
+    button(w, "print")->click();
+    QCOMPARE(f.fake().execCount, 1);
+    QCOMPARE(previewPages, pages);
+    QVERIFY(f.fake().warnings.isEmpty());
+}
+
+void ReportCommandsTest::printShortcutOpensThePreview() {
+    ReportFixture f;
+    Workbench& w = f.window();
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QString title;
+    f.fake().onExec = [&](QDialog& dialog) {
+        title = dialog.windowTitle();
+        return int(QDialog::Rejected);
+    };
+    QTest::keySequence(&w, QKeySequence(QKeySequence::Print));
+    QCOMPARE(f.fake().execCount, 1);
+    QCOMPARE(title, QStringLiteral("Print…"));
+}
+
+void ReportCommandsTest::nothingWithoutResults() {
+    ReportFixture f;
+    Workbench& w = f.window();
+    w.dimensionSpins[4]->setValue(0.5); // insulated below copper
+    QVERIFY(w.results.empty());
+    for (const char* name : {"print", "pdf", "export"})
+        QVERIFY2(!button(w, name)->isEnabled(), name);
+
+    f.fake().saveAnswer = QStringLiteral("never-written");
+    printReport(w);
+    exportPdf(w);
+    exportCsv(w);
+    QCOMPARE(f.fake().execCount, 0);
+    QVERIFY(f.fake().saveRequests.isEmpty());
+    QVERIFY(f.fake().warnings.isEmpty());
+}
+
+static RegisterTest<ReportCommandsTest> registration;
+#include "ReportCommandsTest.moc"

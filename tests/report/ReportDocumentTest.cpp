@@ -1,0 +1,190 @@
+// The report document: its HTML, what it reads from the window, its pictures.
+#include "ReportFixture.h"
+#include "TestClasses.h"
+
+#include "i18n/TextTables.h"
+#include "report/ReportDocument.h"
+#include "tools/ToolsPanel.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTextDocument>
+#include <QUrl>
+#include <QtTest>
+
+namespace {
+
+QImage resourceImage(const QTextDocument& document, const char* url) {
+    return document.resource(QTextDocument::ImageResource, QUrl(QLatin1String(url)))
+        .value<QImage>();
+}
+
+// Pixels of a copper-like colour: the winding is in the picture.
+int copperPixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > c.blue() + 60 && c.red() > 120)
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+class ReportDocumentTest : public QObject {
+    Q_OBJECT
+private slots:
+    void htmlInOrderAndEscaped();
+    void readsWhatTheWindowShows_data();
+    void readsWhatTheWindowShows();
+    void documentHoldsBothPictures();
+    void picturesFollowTheSelectedRowAndMode();
+};
+
+void ReportDocumentTest::htmlInOrderAndEscaped() {
+    ReportContent content;
+    content.language = 1;
+    content.projectName = QStringLiteral("Tank & <coil> \"A\"");
+    content.windingType = QStringLiteral("Air-core multilayer");
+    content.summary = QStringLiteral("first <1>\n\nsecond");
+    content.dimensionLabels = {QStringLiteral("D"), QStringLiteral("H"), QStringLiteral("B"),
+                               QStringLiteral("Cu"), QStringLiteral("Iso")};
+    content.dimensionValues = {25.0, 12.5, 0.001, 1.0, 10000.0};
+    content.numberLocale = QLocale(QLocale::English);
+    content.notes = QStringLiteral("line 1 & 2\nline 3");
+    content.estimateNote = QStringLiteral("estimate\nhint <x>");
+    content.toolsSection = QStringLiteral("<h2>Tools</h2>");
+
+    const QString expected = QStringLiteral(
+        "<html><head><style>body{font-family:'Segoe UI';font-size:10pt;color:#172b3a}"
+        "h1{color:#164e63}td,th{padding:4px}th{background:#e4edf3}</style></head><body>"
+        "<h1>Tank &amp; &lt;coil&gt; &quot;A&quot;</h1>"
+        "<p>HELIVANE 0.4 · Construction report · Air-core multilayer</p>"
+        "<p>first &lt;1&gt;<br><br>second</p><table width='100%'><tr><td><table>"
+        "<tr><td>D</td><td>25.0000</td></tr><tr><td>H</td><td>12.5000</td></tr>"
+        "<tr><td>B</td><td>0.0010</td></tr><tr><td>Cu</td><td>1.0000</td></tr>"
+        "<tr><td>Iso</td><td>10,000.0000</td></tr>"
+        "</table></td><td><img src='coil:model' width='300' height='183'></td></tr></table>"
+        "<p>line 1 &amp; 2<br>line 3</p>"
+        "<p><img src='coil:diagram' width='660' height='330'></p>"
+        "<p>estimate\nhint &lt;x&gt;</p>"
+        "<p>Formula: L[µH] = 0.8 a² N² / (6a + 9b + 10c); a, b, c, r, l: inches (25.4 mm).</p>"
+        "<div style='page-break-before:always'><h2>Tools</h2></div></body></html>");
+    QCOMPARE(reportHtml(content), expected);
+
+    content.singleLayer = true;
+    content.notes.clear();
+    const QString single = reportHtml(content);
+    QVERIFY(single.contains(QStringLiteral("<p>Formula: L[µH] = r² N² / (9r + 10l); a, b, c, r, "
+                                           "l: inches (25.4 mm).</p>")));
+    QVERIFY(single.contains(QStringLiteral("</table><p></p><p><img src='coil:diagram'")));
+}
+
+void ReportDocumentTest::readsWhatTheWindowShows_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("singleLayer");
+    QTest::addColumn<QString>("former");
+    QTest::addColumn<QString>("formulaStart");
+    QTest::newRow("English multilayer") << 1 << false << "25.0000"
+                                        << "L[µH] = 0.8 a²";
+    QTest::newRow("Italian multilayer") << 0 << false << "25,0000"
+                                        << "L[µH] = 0.8 a²";
+    QTest::newRow("English single layer") << 1 << true << "25.0000"
+                                          << "L[µH] = r²";
+    QTest::newRow("German single layer") << 3 << true << "25,0000"
+                                         << "L[µH] = r²";
+    QTest::newRow("Chinese multilayer") << 6 << false << "25.0000"
+                                        << "L[µH] = 0.8 a²";
+}
+
+void ReportDocumentTest::readsWhatTheWindowShows() {
+    QFETCH(int, language);
+    QFETCH(bool, singleLayer);
+    QFETCH(QString, former);
+    QFETCH(QString, formulaStart);
+
+    ReportFixture f;
+    f.setLanguage(language);
+    if (singleLayer)
+        f.setSingleLayer(18);
+    f.setTitle(QStringLiteral("R&D <prototype>"));
+    f.setNotes(QStringLiteral("Wind tightly\nVarnish"));
+    Workbench& w = f.window();
+
+    const ReportContent content = reportContent(w);
+    QCOMPARE(content.projectName, w.titleEdit->text());
+    QCOMPARE(content.windingType, uiText(singleLayer ? "single" : "multi", language));
+    QCOMPARE(content.singleLayer, singleLayer);
+    QCOMPARE(content.summary, w.summaryLabel->text());
+    QCOMPARE(content.estimateNote, w.footerLabel->text());
+    QCOMPARE(content.toolsSection, w.toolsPanel->reportSection());
+    QCOMPARE(content.dimensionLabels[0], workbenchText(1, language));
+
+    const QString html = reportHtml(content);
+    QVERIFY(html.contains(QStringLiteral("<h1>R&amp;D &lt;prototype&gt;</h1>")));
+    QVERIFY(html.contains(QStringLiteral("<p>HELIVANE 0.4 · ") + uiText("report", language) +
+                          QStringLiteral(" · ") + w.modeCombo->currentText() +
+                          QStringLiteral("</p>")));
+    QVERIFY(html.contains(QStringLiteral("<tr><td>") + workbenchText(1, language) +
+                          QStringLiteral("</td><td>") + former + QStringLiteral("</td></tr>")));
+    QVERIFY(html.contains(QStringLiteral("<p>Wind tightly<br>Varnish</p>")));
+    // The summary's empty line between its two paragraphs.
+    QVERIFY(html.contains(QStringLiteral("<br><br>")));
+    QVERIFY(html.contains(uiText("formula", language) + QStringLiteral(": ") + formulaStart));
+    QVERIFY(html.contains(QStringLiteral("; a, b, c, r, l: ") + uiText("inchUnit", language)));
+    if (singleLayer)
+        QVERIFY(html.contains(uiText("singleHint", language).toHtmlEscaped()));
+}
+
+void ReportDocumentTest::documentHoldsBothPictures() {
+    ReportFixture f;
+    f.setTitle(QStringLiteral("A & <B>"));
+    QTextDocument document;
+    buildReportDocument(f.window(), document);
+
+    const QImage diagram = resourceImage(document, "coil:diagram");
+    const QImage model = resourceImage(document, "coil:model");
+    QCOMPARE(diagram.size(), QSize(720, 360));
+    QCOMPARE(model.size(), QSize(720, 440));
+    // Light colour set: the background of a view that was never made dark.
+    QCOMPARE(diagram.pixelColor(2, 2), QColor(0xf6, 0xfa, 0xfc));
+    QCOMPARE(model.pixelColor(2, 2), QColor(0xf6, 0xfa, 0xfc));
+    QVERIFY(copperPixels(diagram) > 100);
+    QVERIFY(copperPixels(model) > 1000);
+
+    const QString text = document.toPlainText();
+    QVERIFY(text.startsWith(QStringLiteral("A & <B>\n")));
+    QVERIFY(
+        text.contains(QStringLiteral("HELIVANE 0.4 · Construction report · Air-core multilayer")));
+    QVERIFY(text.contains(uiText("toolsTab", 1)));
+}
+
+void ReportDocumentTest::picturesFollowTheSelectedRowAndMode() {
+    ReportFixture f;
+    Workbench& w = f.window();
+    QTextDocument first;
+    buildReportDocument(w, first);
+
+    w.resultsTable->setCurrentCell(int(w.results.size()) - 1, 0);
+    QTextDocument last;
+    buildReportDocument(w, last);
+    QVERIFY(resourceImage(first, "coil:model") != resourceImage(last, "coil:model"));
+    QVERIFY(resourceImage(first, "coil:diagram") != resourceImage(last, "coil:diagram"));
+
+    f.setSingleLayer(10);
+    QTextDocument single;
+    buildReportDocument(w, single);
+    QVERIFY(resourceImage(single, "coil:model") != resourceImage(first, "coil:model"));
+    QVERIFY(copperPixels(resourceImage(single, "coil:model")) > 100);
+    QVERIFY(resourceImage(single, "coil:diagram") != resourceImage(first, "coil:diagram"));
+}
+
+static RegisterTest<ReportDocumentTest> registration;
+#include "ReportDocumentTest.moc"

@@ -1,0 +1,151 @@
+#include "ReportFixture.h"
+
+#include "i18n/Languages.h"
+#include "i18n/Localization.h"
+#include "report/ReportCommands.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QSettings>
+#include <QSpinBox>
+
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+void FakeDialogs::warning(QWidget*, const QString& title, const QString& text) {
+    warnings.append({title, text});
+}
+
+void FakeDialogs::critical(QWidget*, const QString& title, const QString& text) {
+    warnings.append({title, text});
+}
+
+QMessageBox::StandardButton FakeDialogs::question(QWidget*, const QString&, const QString&,
+                                                  QMessageBox::StandardButtons,
+                                                  QMessageBox::StandardButton) {
+    return QMessageBox::Discard;
+}
+
+QString FakeDialogs::saveFileName(QWidget* parent, const QString& caption, const QString& start,
+                                  const QString& filter) {
+    saveRequests.append({parent, caption, start, filter});
+    return saveAnswer;
+}
+
+QString FakeDialogs::openFileName(QWidget*, const QString&, const QString&, const QString&) {
+    return QString();
+}
+
+int FakeDialogs::exec(QDialog& dialog) {
+    ++execCount;
+    return onExec ? onExec(dialog) : QDialog::Rejected;
+}
+
+ReportFixture::ReportFixture() {
+    Localization::instance().setLanguage(CatalogEnglish);
+    QSettings settings;
+    settings.clear();
+    settings.sync();
+    setDialogs(&dialogs);
+    bench = std::make_unique<Workbench>();
+}
+
+ReportFixture::~ReportFixture() {
+    bench.reset();
+    setDialogs(nullptr);
+}
+
+void ReportFixture::setGeometry(double former, double length, double radial, double copper,
+                                double insulated) {
+    Workbench& w = *bench;
+    w.dimensionSpins[0]->setValue(former);
+    w.dimensionSpins[1]->setValue(length);
+    w.dimensionSpins[2]->setValue(radial);
+    if (copper <= w.dimensionSpins[4]->value()) {
+        w.dimensionSpins[3]->setValue(copper);
+        w.dimensionSpins[4]->setValue(insulated);
+    } else {
+        w.dimensionSpins[4]->setValue(insulated);
+        w.dimensionSpins[3]->setValue(copper);
+    }
+}
+
+void ReportFixture::setLanguage(int languageIndex) {
+    bench->languageCombo->setCurrentIndex(languageIndex);
+}
+
+void ReportFixture::setTitle(const QString& title) {
+    bench->titleEdit->setText(title);
+}
+
+void ReportFixture::setNotes(const QString& notes) {
+    bench->notesEdit->setPlainText(notes);
+}
+
+void ReportFixture::setSingleLayer(int turns) {
+    bench->modeCombo->setCurrentIndex(1);
+    bench->turnsSpin->setValue(turns);
+}
+
+void ReportFixture::exportPdfTo(const QString& path) {
+    dialogs.saveAnswer = path;
+    exportPdf(*bench);
+}
+
+void ReportFixture::exportCsvTo(const QString& path) {
+    dialogs.saveAnswer = path;
+    exportCsv(*bench);
+}
+
+void setUpPdfPrinter(QPrinter& printer, const QString& path) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
+}
+
+FileSizeLimit::FileSizeLimit(long bytes) {
+#ifdef Q_OS_LINUX
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    previous = limit.rlim_cur;
+    // The write must fail with an error instead of killing the process.
+    signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = rlim_t(bytes);
+    active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+#else
+    (void)bytes;
+#endif
+}
+
+FileSizeLimit::~FileSizeLimit() {
+#ifdef Q_OS_LINUX
+    if (active) {
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = rlim_t(previous);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+#endif
+}
+
+bool FileSizeLimit::supported() {
+#ifdef Q_OS_LINUX
+    return true;
+#else
+    return false;
+#endif
+}
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                  QDir::Name);
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "workbench/Dialogs.h"
+#include "workbench/Workbench.h"
+
+#include <QDialog>
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QPrinter;
+
+// Answers every dialog of the commands and records what was asked.
+class FakeDialogs : public Dialogs {
+public:
+    struct Request {
+        QWidget* parent = nullptr;
+        QString caption;
+        QString start;
+        QString filter;
+    };
+    struct Box {
+        QString title;
+        QString text;
+    };
+
+    QString saveAnswer; // empty: the user cancels
+    QList<Request> saveRequests;
+    QList<Box> warnings;
+    std::function<int(QDialog&)> onExec;
+    int execCount = 0;
+
+    void warning(QWidget*, const QString& title, const QString& text) override;
+    void critical(QWidget*, const QString& title, const QString& text) override;
+    QMessageBox::StandardButton question(QWidget*, const QString&, const QString&,
+                                         QMessageBox::StandardButtons,
+                                         QMessageBox::StandardButton) override;
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& start,
+                         const QString& filter) override;
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override;
+    int exec(QDialog& dialog) override;
+};
+
+// A fresh main window in English with no stored settings; every dialog is
+// answered by the fake.
+class ReportFixture {
+public:
+    ReportFixture();
+    ~ReportFixture();
+
+    Workbench& window() { return *bench; }
+    FakeDialogs& fake() { return dialogs; }
+
+    // Through the form, as a user would enter them (insulated first, so that
+    // a thinner wire is never corrected upwards).
+    void setGeometry(double former, double length, double radial, double copper, double insulated);
+    void setLanguage(int languageIndex);
+    void setTitle(const QString& title);
+    void setNotes(const QString& notes);
+    void setSingleLayer(int turns);
+    // The commands through the dialog seam, the file dialog answering path.
+    void exportPdfTo(const QString& path);
+    void exportCsvTo(const QString& path);
+
+private:
+    FakeDialogs dialogs;
+    std::unique_ptr<Workbench> bench;
+};
+
+// While alive, files of this process cannot grow beyond bytes: writes fail
+// as on a full disk (Linux; elsewhere it does nothing). Child processes
+// inherit the limit, so end it before running tools.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    static bool supported();
+
+private:
+    unsigned long long previous = 0;
+    bool active = false;
+};
+
+// Names of the entries of a folder, sorted.
+QStringList entries(const QString& folder);
+
+// An A4 PDF printer with the report's margins, as the PDF command sets it up.
+void setUpPdfPrinter(QPrinter& printer, const QString& path);
