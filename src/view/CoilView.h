@@ -2,6 +2,7 @@
 
 #include "coil/CoilGeometry.h"
 #include "coil/Winding.h"
+#include "view/CoilViewState.h"
 
 #include <QPoint>
 #include <QString>
@@ -33,6 +34,8 @@ public:
     QString hint() const { return hintText; }
     QString simplifiedSuffix() const { return suffixText; }
     QString message() const { return messageText; }
+    // What the painters read, with the current widget size.
+    CoilViewState paintState() const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -42,6 +45,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paintPlaceholder(QPainter& painter);
+
     const bool interactive;
     bool coilShown = false;
     bool single = false;

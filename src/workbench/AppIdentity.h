@@ -1,0 +1,19 @@
+#pragma once
+
+// Fixed identity of the program: settings location, titles and captions.
+namespace appidentity {
+
+inline constexpr const char* ORGANIZATION = "Tornwic";
+inline constexpr const char* APPLICATION = "Helivane";
+inline constexpr const char* DISPLAY_NAME = "HELIVANE";
+inline constexpr const char* VERSION = "0.4.7";
+
+// Caption of every message box and file dialog of the window.
+inline constexpr const char* CAPTION = "HELIVANE";
+inline constexpr const char* PROJECT_FILTER = "HELIVANE (*.helivane)";
+inline constexpr const char* DEFAULT_PROJECT_NAME = "HELIVANE.helivane";
+
+inline constexpr const char* SPLITTER_KEY = "ui/workspaceSplitter";
+inline constexpr const char* LANGUAGE_KEY = "workbench/language";
+
+} // namespace appidentity

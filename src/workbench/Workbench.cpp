@@ -1,0 +1,181 @@
+#include "workbench/Workbench.h"
+
+#include "i18n/Languages.h"
+#include "i18n/Localization.h"
+#include "i18n/TextTables.h"
+#include "tools/ToolsPanel.h"
+#include "workbench/AppIdentity.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+Workbench::Workbench(QWidget* parent)
+    : QMainWindow(parent) {
+    // The language service is created here at the latest, so the saved
+    // language and its default locale are in place before any field exists.
+    languageIndex = languageIndexForName(catalogLanguageCode(Localization::instance().language()));
+
+    buildInfoMenu();
+
+    auto* central = new QWidget;
+    auto* centralLayout = new QVBoxLayout(central);
+    centralLayout->setContentsMargins(18, 16, 18, 12);
+    centralLayout->setSpacing(14);
+    centralLayout->addWidget(buildHeader());
+
+    auto* workspace = new QHBoxLayout;
+    workspace->addWidget(buildSettingsCard());
+    workspaceSplitter = new QSplitter(Qt::Vertical);
+    workspaceSplitter->setObjectName(QStringLiteral("workspaceSplitter"));
+    workspaceSplitter->setChildrenCollapsible(false);
+    workspaceSplitter->addWidget(buildHero());
+    workspaceSplitter->addWidget(buildResultsCard());
+    workspaceSplitter->setStretchFactor(0, 1);
+    workspaceSplitter->setStretchFactor(1, 1);
+    workspaceSplitter->setSizes({355, 335});
+    workspace->addWidget(workspaceSplitter, 1);
+    centralLayout->addLayout(workspace, 1);
+
+    footerLabel = new QLabel;
+    footerLabel->setObjectName(QStringLiteral("footer"));
+    footerLabel->setWordWrap(true);
+    centralLayout->addWidget(footerLabel);
+
+    buildToolsPanel();
+
+    setCentralWidget(central);
+    resize(1460, 900);
+
+    restoreSplitterState();
+    loadStyleSheet();
+    connectInputs();
+    createShortcuts();
+
+    catalog = coil::defaultWireCatalog();
+    retranslate();
+
+    modified = false;
+    updateWindowTitle();
+}
+
+coil::ProjectDocument Workbench::collectProject() const {
+    coil::ProjectDocument project;
+    project.geometry.formerMm = dimensionSpins[0]->value();
+    project.geometry.lengthMm = dimensionSpins[1]->value();
+    project.geometry.radialMm = dimensionSpins[2]->value();
+    project.geometry.copperMm = dimensionSpins[3]->value();
+    project.geometry.insulatedMm = dimensionSpins[4]->value();
+    project.mode =
+        singleLayerMode() ? coil::WindingMode::SingleLayer : coil::WindingMode::Multilayer;
+    project.turns = turnsSpin->value();
+    const int row = resultsTable->currentRow();
+    project.selectedLayer = row >= 0 ? row + 1 : 1;
+    project.title = titleEdit->text();
+    project.notes = notesEdit->toPlainText();
+    project.wires = catalog;
+    project.tools = toolsPanel->toolSettings();
+    return project;
+}
+
+void Workbench::closeEvent(QCloseEvent* event) {
+    if (!maybeSave()) {
+        event->ignore();
+        return;
+    }
+    QSettings().setValue(QLatin1String(appidentity::SPLITTER_KEY), workspaceSplitter->saveState());
+    event->accept();
+}
+
+void Workbench::restoreSplitterState() {
+    const QByteArray state =
+        QSettings().value(QLatin1String(appidentity::SPLITTER_KEY)).toByteArray();
+    // restoreState() rejects foreign data itself and then keeps the sizes.
+    if (!state.isEmpty())
+        workspaceSplitter->restoreState(state);
+}
+
+void Workbench::loadStyleSheet() {
+    QFile file(QStringLiteral(":/theme/workbench.qss"));
+    if (file.open(QIODevice::ReadOnly))
+        setStyleSheet(QString::fromUtf8(file.readAll()));
+}
+
+void Workbench::connectInputs() {
+    connect(languageCombo, &QComboBox::currentIndexChanged, this,
+            [this](int index) { onLanguageSelected(index); });
+    connect(modeCombo, &QComboBox::currentIndexChanged, this, [this](int) {
+        if (updating)
+            return;
+        markModified();
+        recalculate();
+    });
+    connect(turnsSpin, &QSpinBox::valueChanged, this, [this](int) {
+        if (updating)
+            return;
+        markModified();
+        recalculate();
+    });
+    connect(titleEdit, &QLineEdit::textChanged, this, [this] {
+        if (!updating)
+            markModified();
+    });
+    connect(notesEdit, &QPlainTextEdit::textChanged, this, [this] {
+        if (!updating)
+            markModified();
+    });
+    connect(wireCombo, &QComboBox::currentIndexChanged, this,
+            [this](int index) { onWireSelected(index); });
+    for (int i = 0; i < int(dimensionSpins.size()); ++i) {
+        connect(dimensionSpins[i], &QDoubleSpinBox::valueChanged, this,
+                [this, i](double value) { onDimensionChanged(i, value); });
+    }
+    // Only a new row is a new selection: moving to another cell of the same
+    // row changes nothing in the project.
+    connect(resultsTable, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int previousRow, int) {
+                if (updating || row == previousRow)
+                    return;
+                markModified();
+                refreshSelection();
+            });
+    connect(catalogTable, &QTableWidget::cellChanged, this,
+            [this](int row, int column) { onCatalogCellChanged(row, column); });
+}
+
+QString Workbench::text(const char* id) const {
+    return uiText(id, languageIndex);
+}
+
+QString Workbench::numberedText(int number) const {
+    return workbenchText(number, languageIndex);
+}
+
+QLocale Workbench::numberLocale() const {
+    return dimensionSpins[0]->locale();
+}
+
+QPushButton* Workbench::button(const char* objectName) const {
+    return findChild<QPushButton*>(QLatin1String(objectName));
+}
+
+bool Workbench::singleLayerMode() const {
+    return modeCombo->currentIndex() == 1;
+}
+
+void Workbench::setOutputButtonsEnabled(bool enabled) {
+    for (const char* name : {"export", "print", "pdf"}) {
+        if (QPushButton* b = button(name))
+            b->setEnabled(enabled);
+    }
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "coil/InverseSolver.h"
+#include "coil/Winding.h"
+#include "coil/WireCatalog.h"
+#include "project/ProjectDocument.h"
+
+#include <QLocale>
+#include <QMainWindow>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+class CoilView;
+class ToolsPanel;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QSplitter;
+class QTabWidget;
+class QTableWidget;
+class QWidget;
+
+// The program's main window: input form, results, drawing, 3D model, wire
+// catalogue, menus. Its state is public so the reports and the verification
+// run can read what the window shows.
+class Workbench : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Workbench(QWidget* parent = nullptr);
+
+    int languageIndex = 1;
+    bool updating = false;
+    bool modified = false;
+    bool showAdjustedNote = false;
+    double lastCopperDiameter = 1.0;
+    QString currentFilePath;
+    coil::WireCatalog catalog;
+    std::vector<coil::LayerResult> results;
+    std::array<QDoubleSpinBox*, 5> dimensionSpins{};
+    std::array<QLabel*, 5> dimensionLabels{};
+    QLabel* summaryLabel = nullptr;
+    QLabel* footerLabel = nullptr;
+    QLabel* turnsLabel = nullptr;
+    QLabel* catalogNoteLabel = nullptr;
+    QTableWidget* resultsTable = nullptr;
+    QComboBox* languageCombo = nullptr;
+    QComboBox* modeCombo = nullptr;
+    QComboBox* wireCombo = nullptr;
+    QSpinBox* turnsSpin = nullptr;
+    QLineEdit* titleEdit = nullptr;
+    QPlainTextEdit* notesEdit = nullptr;
+    QTabWidget* tabs = nullptr;
+    QTableWidget* catalogTable = nullptr;
+    CoilView* drawingView = nullptr;
+    CoilView* modelView = nullptr;
+    ToolsPanel* toolsPanel = nullptr;
+    QLabel* heroMetricsLabel = nullptr;
+    QLabel* adjustedNoteLabel = nullptr;
+
+    coil::ProjectDocument collectProject() const;
+
+    // Results and their display.
+    void recalculate();
+    void refreshSelection();
+    void onDimensionChanged(int index, double value);
+    void applyInverseResult(const coil::InverseResult& result);
+
+    // File commands, title and unsaved changes.
+    void markModified();
+    void updateWindowTitle();
+    bool maybeSave();
+    bool saveProject(bool askForPath);
+    void openProject();
+    // Reads, validates and applies one file; warns and keeps the current
+    // project when that fails.
+    bool openProjectFile(const QString& path);
+    void newProject();
+    void applyProject(const coil::ProjectDocument& project);
+
+    // Wire catalogue editor.
+    void rebuildCatalogView();
+    void onWireSelected(int index);
+    void onCatalogCellChanged(int row, int column);
+    void addWire();
+    void removeWire();
+    void useSelectedWire();
+
+    // Language.
+    void retranslate();
+    void onLanguageSelected(int index);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Construction steps, in the order the constructor runs them.
+    void buildInfoMenu();
+    QWidget* buildHeader();
+    QWidget* buildSettingsCard();
+    QWidget* buildHero();
+    QWidget* buildResultsCard();
+    void buildToolsPanel();
+    void restoreSplitterState();
+    void loadStyleSheet();
+    void connectInputs();
+    void createShortcuts();
+
+    void equalizeFormLabels();
+
+    QString text(const char* id) const;
+    QString numberedText(int number) const;
+    // Number format of everything the window shows: the dimension fields' locale.
+    QLocale numberLocale() const;
+    QPushButton* button(const char* objectName) const;
+    bool singleLayerMode() const;
+    void setOutputButtonsEnabled(bool enabled);
+
+    QSplitter* workspaceSplitter = nullptr;
+    QMenu* infoMenu = nullptr;
+    QMenu* toolsMenu = nullptr;
+};

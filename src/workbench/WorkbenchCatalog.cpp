@@ -1,0 +1,117 @@
+// The project's wire catalogue: its table, the wire picker and their edits.
+#include "workbench/Workbench.h"
+
+#include "coil/NumericFields.h"
+#include "workbench/AppIdentity.h"
+#include "workbench/Dialogs.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTableWidget>
+
+namespace {
+
+QTableWidgetItem* readOnlyItem(const QString& text) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    return item;
+}
+
+} // namespace
+
+void Workbench::rebuildCatalogView() {
+    const bool wasUpdating = updating;
+    updating = true;
+    {
+        const QSignalBlocker tableBlocker(catalogTable);
+        const QSignalBlocker comboBlocker(wireCombo);
+        const QLocale locale = numberLocale();
+
+        catalogTable->setRowCount(int(catalog.size()));
+        wireCombo->clear();
+        wireCombo->addItem(text("manual"));
+        for (int i = 0; i < int(catalog.size()); ++i) {
+            const coil::WireSpec& wire = catalog[i];
+            catalogTable->setItem(i, 0, new QTableWidgetItem(wire.name));
+            catalogTable->setItem(i, 1,
+                                  new QTableWidgetItem(locale.toString(wire.copperMm, 'f', 4)));
+            catalogTable->setItem(i, 2,
+                                  new QTableWidgetItem(locale.toString(wire.insulatedMm, 'f', 4)));
+            catalogTable->setItem(
+                i, 3,
+                readOnlyItem(locale.toString(coil::resistancePerMetre(wire.copperMm), 'f', 5)));
+            catalogTable->setItem(
+                i, 4, readOnlyItem(locale.toString(coil::massPerMetre(wire.copperMm), 'f', 4)));
+            wireCombo->addItem(wire.name);
+        }
+    }
+    updating = wasUpdating;
+}
+
+void Workbench::onWireSelected(int index) {
+    if (index < 1 || updating || index > int(catalog.size()))
+        return;
+    const coil::WireSpec wire = catalog[index - 1];
+    updating = true;
+    dimensionSpins[3]->setValue(wire.copperMm);
+    dimensionSpins[4]->setValue(wire.insulatedMm);
+    updating = false;
+    modified = true;
+    updateWindowTitle();
+    recalculate();
+}
+
+void Workbench::onCatalogCellChanged(int row, int column) {
+    if (updating || row < 0 || row >= int(catalog.size()) || column < 0 || column > 2)
+        return;
+
+    coil::WireSpec wire = catalog[row];
+    bool parsed = true;
+    const QTableWidgetItem* item = catalogTable->item(row, column);
+    const QString shown = item ? item->text() : QString();
+    if (column == 0) {
+        wire.name = shown.trimmed();
+    } else {
+        const double value = numberLocale().toDouble(shown, &parsed);
+        (column == 1 ? wire.copperMm : wire.insulatedMm) = value;
+    }
+
+    const bool accepted = parsed && coil::isValidWireSpec(wire) &&
+                          coil::hasFourDecimals(wire.copperMm) &&
+                          coil::hasFourDecimals(wire.insulatedMm);
+    if (!accepted) {
+        dialogs().warning(this, QString::fromLatin1(appidentity::CAPTION), text("wireError"));
+        rebuildCatalogView(); // puts the previous values back
+        return;
+    }
+    catalog[row] = wire;
+    rebuildCatalogView();
+    markModified();
+}
+
+void Workbench::addWire() {
+    if (!coil::addCatalogWire(catalog))
+        return;
+    rebuildCatalogView();
+    catalogTable->setCurrentCell(int(catalog.size()) - 1, 0);
+    markModified();
+}
+
+void Workbench::removeWire() {
+    const int row = catalogTable->currentRow();
+    if (row < 0 || row >= int(catalog.size()))
+        return;
+    catalog.erase(catalog.begin() + row);
+    rebuildCatalogView();
+    markModified();
+}
+
+void Workbench::useSelectedWire() {
+    const int row = catalogTable->currentRow();
+    if (row < 0 || row >= int(catalog.size()))
+        return;
+    wireCombo->setCurrentIndex(row + 1);
+    tabs->setCurrentIndex(0);
+}

@@ -1,0 +1,143 @@
+// New, open, save, the unsaved-changes question and the window title.
+#include "workbench/Workbench.h"
+
+#include "project/ProjectFile.h"
+#include "tools/ToolsPanel.h"
+#include "workbench/AppIdentity.h"
+#include "workbench/Dialogs.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+QString caption() {
+    return QString::fromLatin1(appidentity::CAPTION);
+}
+QString projectFilter() {
+    return QString::fromLatin1(appidentity::PROJECT_FILTER);
+}
+
+} // namespace
+
+void Workbench::markModified() {
+    if (updating)
+        return;
+    modified = true;
+    updateWindowTitle();
+}
+
+void Workbench::updateWindowTitle() {
+    // Plain concatenation: a "%" in the project title is shown as typed.
+    const QString mark = modified ? QStringLiteral("* ") : QString();
+    setWindowTitle(mark + titleEdit->text() + QStringLiteral(" — HELIVANE ") +
+                   QLatin1String(appidentity::VERSION));
+}
+
+bool Workbench::maybeSave() {
+    if (!modified)
+        return true;
+    const QMessageBox::StandardButton answer = dialogs().question(
+        this, caption(), text("unsaved"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Save)
+        return saveProject(false);
+    return answer == QMessageBox::Discard;
+}
+
+bool Workbench::saveProject(bool askForPath) {
+    QString path = currentFilePath;
+    if (askForPath || path.isEmpty()) {
+        const QString start = currentFilePath.isEmpty()
+                                  ? QString::fromLatin1(appidentity::DEFAULT_PROJECT_NAME)
+                                  : currentFilePath;
+        path = dialogs().saveFileName(this, text("saveAs"), start, projectFilter());
+        if (path.isEmpty())
+            return false;
+    }
+    try {
+        coil::writeProjectFile(path, collectProject());
+    } catch (const std::exception&) {
+        dialogs().warning(this, caption(), text("error"));
+        return false;
+    }
+    currentFilePath = path;
+    modified = false;
+    updateWindowTitle();
+    return true;
+}
+
+void Workbench::openProject() {
+    if (!maybeSave())
+        return;
+    const QString path =
+        dialogs().openFileName(this, text("open"), currentFilePath, projectFilter());
+    if (path.isEmpty())
+        return;
+    openProjectFile(path);
+}
+
+bool Workbench::openProjectFile(const QString& path) {
+    coil::ProjectDocument project;
+    try {
+        // Read completely first: a bad file must leave the current project alone.
+        project = coil::readProjectFile(path);
+    } catch (const std::exception&) {
+        dialogs().warning(this, caption(), text("error"));
+        return false;
+    }
+    applyProject(project);
+    currentFilePath = path;
+    modified = false;
+    updateWindowTitle();
+    return true;
+}
+
+void Workbench::newProject() {
+    if (!maybeSave())
+        return;
+    coil::ProjectDocument project;
+    project.wires = coil::defaultWireCatalog();
+    applyProject(project);
+    currentFilePath.clear();
+    modified = false;
+    updateWindowTitle();
+}
+
+void Workbench::applyProject(const coil::ProjectDocument& project) {
+    const bool wasUpdating = updating;
+    updating = true;
+    showAdjustedNote = false;
+
+    const coil::CoilGeometry& g = project.geometry;
+    const double values[5] = {g.formerMm, g.lengthMm, g.radialMm, g.copperMm, g.insulatedMm};
+    for (int i = 0; i < 5; ++i)
+        dimensionSpins[i]->setValue(values[i]);
+    turnsSpin->setValue(project.turns);
+    modeCombo->setCurrentIndex(project.mode == coil::WindingMode::SingleLayer ? 1 : 0);
+    titleEdit->setText(project.title);
+    notesEdit->setPlainText(project.notes);
+
+    catalog = project.wires;
+    toolsPanel->applyToolSettings(project.tools);
+    rebuildCatalogView();
+    recalculate();
+
+    const int rows = resultsTable->rowCount();
+    if (rows > 0) {
+        const int wanted =
+            project.mode == coil::WindingMode::SingleLayer ? 0 : project.selectedLayer - 1;
+        resultsTable->setCurrentCell(std::clamp(wanted, 0, rows - 1), 0);
+    }
+
+    updating = wasUpdating;
+    refreshSelection();
+    updateWindowTitle();
+}

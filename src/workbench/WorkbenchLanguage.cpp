@@ -1,0 +1,136 @@
+// Language switch and the texts of the whole window.
+#include "workbench/Workbench.h"
+
+#include "i18n/Languages.h"
+#include "i18n/Localization.h"
+#include "i18n/TextTables.h"
+#include "tools/ToolsPanel.h"
+#include "view/CoilView.h"
+#include "workbench/AppIdentity.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <vector>
+
+void Workbench::onLanguageSelected(int index) {
+    languageIndex = index;
+    QSettings().setValue(QLatin1String(appidentity::LANGUAGE_KEY), index);
+    retranslate();
+}
+
+void Workbench::retranslate() {
+    const bool wasUpdating = updating;
+    updating = true;
+
+    Localization& localization = Localization::instance();
+    localization.setLanguage(workbenchLanguageMap(languageIndex));
+    infoMenu->setTitle(localization.translate("Info"));
+    if (QAction* about = findChild<QAction*>(QStringLiteral("aboutAction")))
+        about->setText(localization.translate("Program information..."));
+
+    {
+        const QSignalBlocker blocker(languageCombo);
+        languageCombo->setCurrentIndex(languageIndex);
+    }
+    applyToolkitLanguage(languageIndex);
+
+    const QLocale locale(languageLocaleName(languageIndex));
+    for (int i = 1; i <= 5; ++i) {
+        dimensionLabels[i - 1]->setText(numberedText(i));
+        dimensionSpins[i - 1]->setLocale(locale);
+    }
+    turnsLabel->setText(text("turns"));
+
+    for (const char* key : {"title", "mode", "wire", "notes"}) {
+        if (auto* label = findChild<QLabel*>(QStringLiteral("label_") + QLatin1String(key)))
+            label->setText(text(key));
+    }
+
+    for (const char* name :
+         {"new", "open", "save", "saveAs", "print", "pdf", "add", "remove", "use"}) {
+        QPushButton* b = button(name);
+        if (!b)
+            continue;
+        const QString label = text(name);
+        b->setToolTip(label);
+        b->setAccessibleName(label);
+        b->setText(b->property("compact").toBool() ? QString() : label);
+    }
+
+    if (auto* subtitle = findChild<QLabel*>(QStringLiteral("subtitle")))
+        subtitle->setText(numberedText(0) + QStringLiteral("  /  ") +
+                          QLatin1String(appidentity::VERSION));
+    if (auto* geometryTitle = findChild<QLabel*>(QStringLiteral("geometryTitle")))
+        geometryTitle->setText(text("geometryTitle"));
+    if (auto* heroTitle = findChild<QLabel*>(QStringLiteral("heroTitle")))
+        heroTitle->setText(text("model"));
+    if (QPushButton* reset = button("resetCamera"))
+        reset->setToolTip(text("resetView"));
+    if (QPushButton* exportButton = button("export"))
+        exportButton->setText(numberedText(6));
+
+    modeCombo->setItemText(0, text("multi"));
+    modeCombo->setItemText(1, text("single"));
+
+    QStringList resultHeaders;
+    for (int n = 7; n <= 12; ++n)
+        resultHeaders << numberedText(n);
+    resultsTable->setHorizontalHeaderLabels(resultHeaders);
+    QStringList catalogHeaders;
+    for (const char* id : {"wireName", "copper", "insulated", "resistance", "weight"})
+        catalogHeaders << text(id);
+    catalogTable->setHorizontalHeaderLabels(catalogHeaders);
+
+    tabs->setTabText(0, text("results"));
+    tabs->setTabText(1, text("diagram"));
+    tabs->setTabText(2, text("catalog"));
+
+    // Always three full stops: the menu entries open a window of their own.
+    toolsMenu->setTitle(text("toolsMenu"));
+    for (QAction* action : toolsMenu->actions())
+        action->setText(uiText(action->objectName(), languageIndex) + QStringLiteral("..."));
+
+    toolsPanel->setLanguage(languageIndex, numberLocale());
+    catalogNoteLabel->setText(text("catalogNote"));
+    drawingView->setTexts(text("diagramHint"), text("simplified"));
+    modelView->setTexts(text("modelHint"), text("simplified"));
+
+    equalizeFormLabels();
+    rebuildCatalogView();
+    updating = wasUpdating;
+    recalculate();
+    updateWindowTitle();
+}
+
+void Workbench::equalizeFormLabels() {
+    // The form does not size its rows for wrapped labels, so a long label
+    // would be cut off: give all labels one width and each the height its
+    // text needs at that width.
+    std::vector<QLabel*> labels(dimensionLabels.begin(), dimensionLabels.end());
+    labels.push_back(turnsLabel);
+    for (const char* key : {"title", "mode", "wire"}) {
+        if (auto* label = findChild<QLabel*>(QStringLiteral("label_") + QLatin1String(key)))
+            labels.push_back(label);
+    }
+    int width = 0;
+    for (QLabel* label : labels) {
+        label->ensurePolished();
+        label->setMinimumSize(0, 0);
+        width = std::max(width, label->sizeHint().width());
+    }
+    for (QLabel* label : labels) {
+        label->setMinimumWidth(width);
+        if (label->wordWrap())
+            label->setMinimumHeight(label->heightForWidth(width));
+    }
+}

@@ -1,0 +1,316 @@
+// The widget tree of the main window, its menus and shortcuts.
+#include "workbench/Workbench.h"
+
+#include "about/ProgramInformation.h"
+#include "i18n/Languages.h"
+#include "report/ReportCommands.h"
+#include "tools/ToolsPanel.h"
+#include "view/CoilView.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr double DIMENSION_DEFAULTS[5] = {25.0, 25.0, 16.0, 1.0, 1.06};
+constexpr int ROW_HEIGHT = 31;
+
+QPushButton* namedButton(const char* objectName) {
+    auto* b = new QPushButton;
+    b->setObjectName(QLatin1String(objectName));
+    return b;
+}
+
+QLabel* namedLabel(const QString& objectName) {
+    auto* label = new QLabel;
+    label->setObjectName(objectName);
+    return label;
+}
+
+// Long items (translated modes, wire names of up to 200 characters) must not
+// widen the form beyond the settings card; the popup still shows them whole.
+void narrowCombo(QComboBox* combo) {
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(8);
+}
+
+void configureTable(QTableWidget* table, int columns) {
+    table->setColumnCount(columns);
+    table->setAlternatingRowColors(true);
+    table->verticalHeader()->setDefaultSectionSize(ROW_HEIGHT);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->setShowGrid(false);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+} // namespace
+
+void Workbench::buildInfoMenu() {
+    infoMenu = menuBar()->addMenu(QString());
+    infoMenu->setObjectName(QStringLiteral("infoMenu"));
+    QAction* about = infoMenu->addAction(QString());
+    about->setObjectName(QStringLiteral("aboutAction"));
+    connect(about, &QAction::triggered, this, [this] {
+        showProgramInformation(
+            this, [this] { return maybeSave(); },
+            [this] {
+                modified = false;
+                updateWindowTitle();
+            });
+    });
+}
+
+QWidget* Workbench::buildHeader() {
+    auto* header = new QWidget;
+    header->setObjectName(QStringLiteral("header"));
+    auto* layout = new QHBoxLayout(header);
+    layout->setContentsMargins(18, 12, 18, 12);
+    layout->setSpacing(8);
+
+    auto* icon = new QLabel;
+    icon->setPixmap(QIcon(QStringLiteral(":/icons/helivane.png")).pixmap(QSize(48, 48)));
+    layout->addWidget(icon);
+
+    auto* brandColumn = new QVBoxLayout;
+    brandColumn->setSpacing(1);
+    QLabel* brand = namedLabel(QStringLiteral("brand"));
+    brand->setText(QStringLiteral("HELIVANE"));
+    brandColumn->addWidget(brand);
+    brandColumn->addWidget(namedLabel(QStringLiteral("subtitle")));
+    layout->addLayout(brandColumn);
+    layout->addStretch();
+
+    for (const char* name : {"new", "open", "save", "saveAs", "print", "pdf"})
+        layout->addWidget(namedButton(name));
+
+    languageCombo = new QComboBox;
+    languageCombo->setMinimumWidth(125);
+    languageCombo->addItems(nativeLanguageNames());
+    languageCombo->setCurrentIndex(languageIndex);
+    layout->addWidget(languageCombo);
+
+    auto find = [header](const char* name) {
+        return header->findChild<QPushButton*>(QLatin1String(name));
+    };
+    for (const char* name : {"new", "open", "save", "saveAs", "print", "pdf"}) {
+        QPushButton* b = find(name);
+        b->setIcon(QIcon(QStringLiteral(":/ui/%1.svg").arg(QLatin1String(name))));
+        b->setIconSize(QSize(16, 16));
+    }
+    for (const char* name : {"saveAs", "print", "pdf"}) {
+        QPushButton* b = find(name);
+        b->setProperty("compact", true);
+        b->setFixedWidth(38);
+    }
+
+    connect(find("new"), &QPushButton::clicked, this, [this] { newProject(); });
+    connect(find("open"), &QPushButton::clicked, this, [this] { openProject(); });
+    connect(find("save"), &QPushButton::clicked, this, [this] { saveProject(false); });
+    connect(find("saveAs"), &QPushButton::clicked, this, [this] { saveProject(true); });
+    connect(find("print"), &QPushButton::clicked, this, [this] { printReport(*this); });
+    connect(find("pdf"), &QPushButton::clicked, this, [this] { exportPdf(*this); });
+    return header;
+}
+
+QWidget* Workbench::buildSettingsCard() {
+    auto* card = new QWidget;
+    card->setObjectName(QStringLiteral("settingsCard"));
+    card->setMinimumWidth(305);
+    card->setMaximumWidth(350);
+    auto* cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(16, 18, 10, 12);
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    cardLayout->addWidget(scroll);
+
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("settingsContent"));
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(2, 0, 8, 4);
+    layout->setSpacing(12);
+
+    layout->addWidget(namedLabel(QStringLiteral("geometryTitle")));
+
+    auto* form = new QFormLayout;
+    titleEdit = new QLineEdit(QStringLiteral("HELIVANE"));
+    titleEdit->setMaxLength(coil::MAX_TITLE_LENGTH);
+    form->addRow(namedLabel(QStringLiteral("label_title")), titleEdit);
+
+    modeCombo = new QComboBox;
+    narrowCombo(modeCombo);
+    modeCombo->addItems({QString(), QString()});
+    modeCombo->setCurrentIndex(0);
+    form->addRow(namedLabel(QStringLiteral("label_mode")), modeCombo);
+
+    wireCombo = new QComboBox;
+    narrowCombo(wireCombo);
+    form->addRow(namedLabel(QStringLiteral("label_wire")), wireCombo);
+
+    for (int i = 0; i < int(dimensionSpins.size()); ++i) {
+        auto* label = new QLabel;
+        label->setWordWrap(true);
+        dimensionLabels[i] = label;
+        auto* spin = new QDoubleSpinBox;
+        spin->setObjectName(QStringLiteral("dimension%1").arg(i));
+        spin->setDecimals(4);
+        spin->setRange(0.001, 10000.0);
+        spin->setValue(DIMENSION_DEFAULTS[i]);
+        spin->setMinimumWidth(110);
+        spin->setKeyboardTracking(false);
+        dimensionSpins[i] = spin;
+        form->addRow(label, spin);
+    }
+
+    turnsLabel = new QLabel;
+    turnsSpin = new QSpinBox;
+    turnsSpin->setRange(1, coil::MAX_TURNS);
+    turnsSpin->setValue(20);
+    turnsSpin->setKeyboardTracking(false);
+    form->addRow(turnsLabel, turnsSpin);
+    layout->addLayout(form);
+
+    adjustedNoteLabel = new QLabel;
+    adjustedNoteLabel->setWordWrap(true);
+    layout->addWidget(adjustedNoteLabel);
+
+    summaryLabel = namedLabel(QStringLiteral("summary"));
+    summaryLabel->setWordWrap(true);
+    layout->addWidget(summaryLabel);
+
+    layout->addWidget(namedLabel(QStringLiteral("label_notes")));
+    notesEdit = new QPlainTextEdit;
+    notesEdit->setMaximumHeight(76);
+    layout->addWidget(notesEdit);
+    layout->addStretch();
+
+    // Kept under the scroll area so it stays reachable while the form scrolls.
+    QPushButton* exportButton = namedButton("export");
+    layout->addWidget(exportButton);
+    layout->removeWidget(exportButton);
+    cardLayout->addWidget(exportButton);
+    connect(exportButton, &QPushButton::clicked, this, [this] { exportCsv(*this); });
+
+    scroll->setWidget(content);
+    return card;
+}
+
+QWidget* Workbench::buildHero() {
+    auto* hero = new QWidget;
+    hero->setObjectName(QStringLiteral("hero"));
+    auto* layout = new QVBoxLayout(hero);
+    layout->setContentsMargins(16, 12, 16, 6);
+    layout->setSpacing(0);
+
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addWidget(namedLabel(QStringLiteral("heroTitle")));
+    titleRow->addStretch();
+    QPushButton* reset = namedButton("resetCamera");
+    reset->setIcon(QIcon(QStringLiteral(":/ui/reset.svg")));
+    reset->setFixedSize(34, 30);
+    titleRow->addWidget(reset);
+    layout->addLayout(titleRow);
+
+    modelView = new CoilView(true);
+    modelView->setDarkBackground(true);
+    modelView->setMinimumHeight(210);
+    layout->addWidget(modelView, 1);
+    connect(reset, &QPushButton::clicked, this, [this] { modelView->resetCamera(); });
+
+    heroMetricsLabel = namedLabel(QStringLiteral("heroMetrics"));
+    heroMetricsLabel->setAlignment(Qt::AlignCenter);
+    layout->addWidget(heroMetricsLabel);
+    return hero;
+}
+
+QWidget* Workbench::buildResultsCard() {
+    auto* card = new QWidget;
+    card->setObjectName(QStringLiteral("resultsCard"));
+    card->setMinimumHeight(220);
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(12, 0, 12, 10);
+
+    tabs = new QTabWidget;
+    tabs->setDocumentMode(true);
+    layout->addWidget(tabs);
+
+    resultsTable = new QTableWidget;
+    configureTable(resultsTable, 6);
+    resultsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    resultsTable->verticalHeader()->hide();
+    resultsTable->horizontalHeader()->setMinimumSectionSize(95);
+    tabs->addTab(resultsTable, QString());
+
+    drawingView = new CoilView(false);
+    tabs->addTab(drawingView, QString());
+
+    auto* catalogPage = new QWidget;
+    auto* catalogLayout = new QVBoxLayout(catalogPage);
+    catalogTable = new QTableWidget;
+    configureTable(catalogTable, 5);
+    catalogLayout->addWidget(catalogTable);
+    auto* catalogButtons = new QHBoxLayout;
+    for (const char* name : {"add", "remove", "use"})
+        catalogButtons->addWidget(namedButton(name));
+    catalogLayout->addLayout(catalogButtons);
+    catalogNoteLabel = new QLabel;
+    catalogNoteLabel->setWordWrap(true);
+    catalogLayout->addWidget(catalogNoteLabel);
+    tabs->addTab(catalogPage, QString());
+    tabs->setCurrentIndex(0);
+
+    auto find = [catalogPage](const char* name) {
+        return catalogPage->findChild<QPushButton*>(QLatin1String(name));
+    };
+    connect(find("add"), &QPushButton::clicked, this, [this] { addWire(); });
+    connect(find("remove"), &QPushButton::clicked, this, [this] { removeWire(); });
+    connect(find("use"), &QPushButton::clicked, this, [this] { useSelectedWire(); });
+    return card;
+}
+
+void Workbench::buildToolsPanel() {
+    toolsPanel = new ToolsPanel(
+        [this] {
+            if (!updating)
+                markModified();
+        },
+        [this](const coil::InverseResult& result) { applyInverseResult(result); }, this);
+
+    toolsMenu = menuBar()->addMenu(QString());
+    toolsMenu->setObjectName(QStringLiteral("toolsMenu"));
+    const char* const tools[] = {"inverseTitle", "lcTitle", "lossTitle"};
+    for (int i = 0; i < 3; ++i) {
+        QAction* action = toolsMenu->addAction(QString());
+        action->setObjectName(QLatin1String(tools[i]));
+        connect(action, &QAction::triggered, this, [this, i] { toolsPanel->showTool(i); });
+    }
+}
+
+void Workbench::createShortcuts() {
+    new QShortcut(
+        QKeySequence::Save, this, [this] { saveProject(false); }, Qt::WindowShortcut);
+    new QShortcut(
+        QKeySequence::Open, this, [this] { openProject(); }, Qt::WindowShortcut);
+    new QShortcut(
+        QKeySequence::Print, this, [this] { printReport(*this); }, Qt::WindowShortcut);
+}

@@ -1,0 +1,180 @@
+// Recalculation and everything that shows the selected result row.
+#include "workbench/Workbench.h"
+
+#include "coil/CoilGeometry.h"
+#include "tools/ToolsPanel.h"
+#include "view/CoilView.h"
+#include "workbench/ResultFormat.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+
+namespace {
+
+constexpr int COPPER = 3;
+constexpr int INSULATED = 4;
+
+QTableWidgetItem* resultItem(const QString& text) {
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+} // namespace
+
+void Workbench::recalculate() {
+    const bool wasUpdating = updating;
+    updating = true;
+    const int keptRow = std::max(resultsTable->currentRow(), 0);
+    const int keptColumn = std::max(resultsTable->currentColumn(), 0);
+    const bool single = singleLayerMode();
+
+    turnsSpin->setEnabled(single);
+    turnsLabel->setEnabled(turnsSpin->isEnabled());
+
+    QString footer = text("estimate");
+    if (single)
+        footer += QLatin1Char('\n') + text("singleHint");
+    footerLabel->setText(footer);
+
+    try {
+        const coil::CoilGeometry geometry = collectProject().geometry;
+        results =
+            single ? std::vector<coil::LayerResult>{coil::singleLayer(geometry, turnsSpin->value())}
+                   : coil::multilayerTable(geometry);
+        const QLocale locale = numberLocale();
+        const int n = int(results.size());
+        resultsTable->setRowCount(n);
+        for (int r = 0; r < n; ++r) {
+            const coil::LayerResult& row = results[r];
+            resultsTable->setItem(r, 0, resultItem(locale.toString(double(row.layers), 'f', 0)));
+            resultsTable->setItem(r, 1,
+                                  resultItem(locale.toString(double(row.totalTurns), 'f', 0)));
+            resultsTable->setItem(r, 2, resultItem(locale.toString(row.meanDiameterMm, 'f', 4)));
+            resultsTable->setItem(r, 3, resultItem(locale.toString(row.wireLengthM, 'f', 4)));
+            resultsTable->setItem(r, 4, resultItem(locale.toString(row.inductanceUh, 'f', 4)));
+            resultsTable->setItem(r, 5, resultItem(locale.toString(row.resistanceOhm, 'f', 4)));
+        }
+        if (n > 0)
+            resultsTable->setCurrentCell(std::min(keptRow, n - 1), keptColumn);
+    } catch (const std::exception&) {
+        // Shown by refreshSelection(): the summary and both views carry the message.
+        results.clear();
+        resultsTable->setRowCount(0);
+    }
+
+    setOutputButtonsEnabled(!results.empty());
+    updating = wasUpdating;
+    refreshSelection();
+}
+
+void Workbench::refreshSelection() {
+    const int r = resultsTable->currentRow();
+    std::optional<coil::LayerResult> selected;
+    if (r >= 0 && r < int(results.size()))
+        selected = results[r];
+
+    const coil::CoilGeometry geometry = collectProject().geometry;
+    const bool single = singleLayerMode();
+    toolsPanel->setSelectedCoil(geometry, single, selected);
+
+    const QLocale locale = numberLocale();
+    adjustedNoteLabel->setVisible(showAdjustedNote);
+    adjustedNoteLabel->setText(
+        text("wireDiameterAdjusted")
+            .arg(locale.toString(dimensionSpins[INSULATED]->value(), 'f', 4)));
+
+    if (!selected) {
+        const QString message = dimensionSpins[COPPER]->value() > dimensionSpins[INSULATED]->value()
+                                    ? text("wireDiameterError")
+                                    : numberedText(14);
+        summaryLabel->setText(message);
+        heroMetricsLabel->setText(QStringLiteral("—"));
+        drawingView->setMessage(message);
+        modelView->setMessage(message);
+        return;
+    }
+
+    const coil::LayerResult& s = *selected;
+    QString first;
+    if (single) {
+        const double h = dimensionSpins[1]->value();
+        first = text("singleSummary")
+                    .arg(QString::number(s.totalTurns),
+                         QString::number(coil::fitCount(h, dimensionSpins[INSULATED]->value())),
+                         locale.toString(h / s.totalTurns, 'f', 4),
+                         locale.toString(s.inductanceUh, 'f', 4));
+    } else {
+        const coil::LayerResult& m = results.back();
+        first = numberedText(15).arg(QString::number(m.totalTurns / m.layers),
+                                     QString::number(m.layers), QString::number(m.totalTurns),
+                                     locale.toString(m.inductanceUh / 1000.0, 'f', 4),
+                                     locale.toString(m.resistanceOhm, 'f', 4));
+    }
+    const double grams = s.wireLengthM * coil::massPerMetre(dimensionSpins[COPPER]->value());
+    const QString second =
+        text("selected")
+            .arg(QString::number(s.totalTurns), locale.toString(s.inductanceUh, 'f', 4),
+                 locale.toString(s.wireLengthM, 'f', 4), locale.toString(s.resistanceOhm, 'f', 4),
+                 locale.toString(grams, 'f', 2));
+    summaryLabel->setText(first + QStringLiteral("\n\n") + second);
+
+    heroMetricsLabel->setText(heroMetricsText(locale, s));
+
+    drawingView->setCoil(geometry, s, single);
+    modelView->setCoil(geometry, s, single);
+}
+
+void Workbench::onDimensionChanged(int index, double value) {
+    const double previousCopper = lastCopperDiameter;
+    if (index == COPPER)
+        lastCopperDiameter = value;
+    if (updating) {
+        if (index == COPPER || index == INSULATED)
+            showAdjustedNote = false;
+        return;
+    }
+    if (index < COPPER) {
+        markModified();
+        recalculate();
+        return;
+    }
+
+    showAdjustedNote = false;
+    {
+        // A diameter typed by hand is no longer the catalogue wire it came from.
+        const QSignalBlocker blocker(wireCombo);
+        wireCombo->setCurrentIndex(0);
+    }
+    QDoubleSpinBox* insulated = dimensionSpins[INSULATED];
+    if (index == COPPER && value > insulated->value()) {
+        // Keep the insulation thickness the wire had before the edit.
+        const double allowance = std::max(insulated->value() - previousCopper, 0.0);
+        const QSignalBlocker blocker(insulated);
+        insulated->setValue(value + allowance);
+        showAdjustedNote = true;
+    }
+    markModified();
+    recalculate();
+}
+
+void Workbench::applyInverseResult(const coil::InverseResult& result) {
+    if (singleLayerMode()) {
+        turnsSpin->setValue(result.totalTurns);
+    } else {
+        const int row = result.layers - 1;
+        // An index outside the table would clear the selection instead.
+        if (row >= 0 && row < resultsTable->rowCount())
+            resultsTable->setCurrentCell(row, std::max(resultsTable->currentColumn(), 0));
+    }
+    tabs->setCurrentIndex(0);
+}

@@ -1,0 +1,381 @@
+// Save, save as, open and new against real files, the unsaved-changes
+// question and the window title.
+#include "TestClasses.h"
+#include "WorkbenchFixture.h"
+
+#include "project/ProjectFile.h"
+#include "tools/ToolsPanel.h"
+#include "view/CoilView.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString ERROR_TEXT = QStringLiteral("Operation failed. Check file and dimensions.");
+const QString FILTER = QStringLiteral("HELIVANE (*.helivane)");
+
+// Changes every part of the project through the window.
+void editEverything(Workbench& w) {
+    w.titleEdit->setText(QStringLiteral("Tank coil 7 MHz"));
+    w.notesEdit->setPlainText(QStringLiteral("Two lines\nof notes"));
+    w.dimensionSpins[0]->setValue(31.5);
+    w.dimensionSpins[1]->setValue(40.25);
+    w.dimensionSpins[2]->setValue(6);
+    w.dimensionSpins[4]->setValue(0.95);
+    w.dimensionSpins[3]->setValue(0.9);
+    w.modeCombo->setCurrentIndex(1);
+    w.turnsSpin->setValue(17);
+    w.addWire();
+    w.catalog.erase(w.catalog.begin());
+    w.rebuildCatalogView();
+    coil::ToolSettings tools;
+    tools.targetMicrohenry = 47;
+    tools.lcMode = 2;
+    tools.useSelectedR = false;
+    tools.currentMa = 125;
+    w.toolsPanel->applyToolSettings(tools);
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class FilesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void saveAsThenOpenRestoresEveryField();
+    void multilayerSelectionSurvivesTheFile();
+    void neverSavedProjectProposesTheDefaultName();
+    void saveAsStartsAtTheCurrentFile();
+    void savingAnInvalidGeometryWarnsAndKeepsTheMark();
+    void badFileWarnsAndChangesNothing_data();
+    void badFileWarnsAndChangesNothing();
+    void cancelledOpenChangesNothing();
+    void openHidesTheAdjustmentNote();
+    void newWithoutChangesAsksNothingAndResetsEverything();
+    void unsavedChangesQuestion_data();
+    void unsavedChangesQuestion();
+    void titleFollowsTheProjectName_data();
+    void titleFollowsTheProjectName();
+};
+
+void FilesTest::saveAsThenOpenRestoresEveryField() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tank.helivane"));
+    WorkbenchFixture f;
+    Workbench& w = f.window();
+    editEverything(w);
+    QVERIFY(w.modified);
+    const coil::ProjectDocument edited = w.collectProject();
+
+    f.fake().saveAnswers = {path};
+    QVERIFY(w.saveProject(true));
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(w.currentFilePath, path);
+    QCOMPARE(w.modified, false);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Tank coil 7 MHz — HELIVANE 0.4.7"));
+    QCOMPARE(coil::readProjectFile(path), edited);
+
+    w.newProject();
+    QVERIFY(w.collectProject() != edited);
+    f.fake().openAnswers = {path};
+    w.openProject();
+    const FakeDialogs::Call open = f.fake().last(QStringLiteral("open"));
+    QCOMPARE(open.text, QStringLiteral("Open…"));
+    QCOMPARE(open.filter, FILTER);
+    QCOMPARE(w.collectProject(), edited);
+    QCOMPARE(w.currentFilePath, path);
+    QCOMPARE(w.modified, false);
+    QCOMPARE(w.wireCombo->currentIndex(), 0);
+    QCOMPARE(w.catalogTable->rowCount(), int(edited.wires.size()));
+    QCOMPARE(w.catalogTable->item(0, 0)->text(), edited.wires.front().name);
+    QCOMPARE(w.results.front().totalTurns, 17);
+    QCOMPARE(f.fake().count(QStringLiteral("warning")), 0);
+}
+
+void FilesTest::multilayerSelectionSurvivesTheFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("multi.helivane"));
+    WorkbenchFixture f;
+    Workbench& w = f.window();
+    w.resultsTable->setCurrentCell(7, 0);
+    f.fake().saveAnswers = {path};
+    QVERIFY(w.saveProject(false));
+    QCOMPARE(coil::readProjectFile(path).selectedLayer, 8);
+    w.newProject();
+    QCOMPARE(w.resultsTable->currentRow(), 0);
+    QVERIFY(w.openProjectFile(path));
+    QCOMPARE(w.resultsTable->currentRow(), 7);
+    QCOMPARE(w.modelView->row().layers, 8);
+    QCOMPARE(w.modified, false);
+}
+
+void FilesTest::neverSavedProjectProposesTheDefaultName() {
+    WorkbenchFixture f;
+    Workbench& w = f.window();
+    w.titleEdit->setText(QStringLiteral("x"));
+    QVERIFY(!w.saveProject(false)); // the dialog is cancelled
+    const FakeDialogs::Call save = f.fake().last(QStringLiteral("save"));
+    QCOMPARE(save.text, QStringLiteral("Save as…"));
+    QCOMPARE(save.start, QStringLiteral("HELIVANE.helivane"));
+    QCOMPARE(save.filter, FILTER);
+    QCOMPARE(w.modified, true);
+    QVERIFY(w.currentFilePath.isEmpty());
+    QCOMPARE(f.fake().count(QStringLiteral("warning")), 0);
+}
+
+void FilesTest::saveAsStartsAtTheCurrentFile() {
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first.helivane"));
+    const QString second = dir.filePath(QStringLiteral("second.helivane"));
+    WorkbenchFixture f;
+    Workbench& w = f.window();
+    f.fake().saveAnswers = {first};
+    QVERIFY(w.saveProject(false));
+
+    // Save goes straight to the file; save as asks, starting there.
+    w.titleEdit->setText(QStringLiteral("again"));
+    QVERIFY(w.saveProject(false));
+    QCOMPARE(f.fake().count(QStringLiteral("save")), 1);
+    QCOMPARE(coil::readProjectFile(first).title, QStringLiteral("again"));
+
+    f.fake().saveAnswers = {second};
+    QVERIFY(w.saveProject(true));
+    QCOMPARE(f.fake().last(QStringLiteral("save")).start, first);
+    QCOMPARE(w.currentFilePath, second);
+    QVERIFY(QFile::exists(second));
+
+    // Cancelling save as keeps the current file.
+    QVERIFY(!w.saveProject(true));
+    QCOMPARE(w.currentFilePath, second);
+}
+
+void FilesTest::savingAnInvalidGeometryWarnsAndKeepsTheMark() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bad.helivane"));
+    WorkbenchFixture f;
+    Workbench& w = f.window();
+    w.dimensionSpins[4]->setValue(0.8); // below the copper diameter
+    QVERIFY(w.results.empty());
+    f.fake().saveAnswers = {path};
+    QVERIFY(!w.saveProject(false));
+
+    QCOMPARE(f.fake().count(QStringLiteral("warning")), 1);
+    const FakeDialogs::Call warning = f.fake().last(QStringLiteral("warning"));
+    QCOMPARE(warning.title, QStringLiteral("HELIVANE"));
+    QCOMPARE(warning.text, ERROR_TEXT);
+    QCOMPARE(w.modified, true);
+    QVERIFY(w.windowTitle().startsWith(QStringLiteral("* ")));
+    QVERIFY(w.currentFilePath.isEmpty());
+    QVERIFY(!QFile::exists(path));
+
+    // An existing file is left as it was.
+    w.dimensionSpins[4]->setValue(1.06);
+    f.fake().saveAnswers = {path};
+    QVERIFY(w.saveProject(false));
+    const QByteArray good = [&] {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
+    w.dimensionSpins[4]->setValue(0.8);
+    QVERIFY(!w.saveProject(false));
+    QCOMPARE(w.currentFilePath, path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), good);
+}
+
+void FilesTest::badFileWarnsAndChangesNothing_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("missing") << QByteArray() << false;
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("not json") << QByteArray("\x89PNG\r\n\x1a\n garbage") << true;
+    QTest::newRow("truncated") << QByteArray("{\"format\": \"tornwic.helivane\", \"schema") << true;
+    QTest::newRow("foreign json") << QByteArray("{\"format\": \"other.app\", \"schema\": 2}")
+                                  << true;
+    QTest::newRow("array") << QByteArray("[1, 2, 3]") << true;
+}
+
+void FilesTest::badFileWarnsAndChangesNothing() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, exists);
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("current.helivane"));
+    const QString bad = dir.filePath(QStringLiteral("bad.helivane"));
+    if (exists)
+        writeBytes(bad, bytes);
+
+    WorkbenchFixture f;
+    Workbench& w = f.window();
+    editEverything(w);
+    f.fake().saveAnswers = {saved};
+    QVERIFY(w.saveProject(false));
+    w.notesEdit->setPlainText(QStringLiteral("unsaved edit"));
+    w.resultsTable->setCurrentCell(0, 0);
+    const coil::ProjectDocument before = w.collectProject();
+    const QString titleBefore = w.windowTitle();
+
+    f.fake().questionAnswers = {QMessageBox::Discard};
+    f.fake().openAnswers = {bad};
+    w.openProject();
+
+    QCOMPARE(f.fake().count(QStringLiteral("warning")), 1);
+    QCOMPARE(f.fake().last(QStringLiteral("warning")).text, ERROR_TEXT);
+    QCOMPARE(f.fake().last(QStringLiteral("warning")).title, QStringLiteral("HELIVANE"));
+    QCOMPARE(w.collectProject(), before);
+    QCOMPARE(w.currentFilePath, saved);
+    QCOMPARE(w.modified, true);
+    QCOMPARE(w.windowTitle(), titleBefore);
+    QVERIFY(!w.results.empty());
+    QVERIFY(!w.openProjectFile(bad));
+    QCOMPARE(w.collectProject(), before);
+}
+
+void FilesTest::cancelledOpenChangesNothing() {
+    WorkbenchFixture f;
+    Workbench& w = f.window();
+    w.titleEdit->setText(QStringLiteral("keep me"));
+    f.fake().questionAnswers = {QMessageBox::Cancel};
+    f.fake().openAnswers = {QStringLiteral("/nonexistent.helivane")};
+    w.openProject();
+    QCOMPARE(f.fake().count(QStringLiteral("open")), 0);
+    QCOMPARE(w.titleEdit->text(), QStringLiteral("keep me"));
+
+    f.fake().questionAnswers = {QMessageBox::Discard};
+    f.fake().openAnswers = {QString()};
+    w.openProject();
+    QCOMPARE(f.fake().count(QStringLiteral("open")), 1);
+    QCOMPARE(f.fake().count(QStringLiteral("warning")), 0);
+    QCOMPARE(w.titleEdit->text(), QStringLiteral("keep me"));
+    QCOMPARE(w.modified, true);
+}
+
+void FilesTest::openHidesTheAdjustmentNote() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wire.helivane"));
+    WorkbenchFixture f;
+    Workbench& w = f.window();
+    w.show();
+    w.dimensionSpins[3]->setValue(2.0);
+    QVERIFY(w.adjustedNoteLabel->isVisible());
+    f.fake().saveAnswers = {path};
+    QVERIFY(w.saveProject(false));
+
+    w.newProject();
+    QVERIFY(!w.adjustedNoteLabel->isVisible());
+    QVERIFY(w.openProjectFile(path));
+    QCOMPARE(w.dimensionSpins[3]->value(), 2.0);
+    QCOMPARE(w.dimensionSpins[4]->value(), 2.06);
+    QCOMPARE(w.lastCopperDiameter, 2.0);
+    QVERIFY(!w.showAdjustedNote);
+    QVERIFY(!w.adjustedNoteLabel->isVisible());
+}
+
+void FilesTest::newWithoutChangesAsksNothingAndResetsEverything() {
+    QTemporaryDir dir;
+    WorkbenchFixture f;
+    Workbench& w = f.window();
+    editEverything(w);
+    w.tabs->setCurrentIndex(2);
+    f.fake().saveAnswers = {dir.filePath(QStringLiteral("p.helivane"))};
+    QVERIFY(w.saveProject(false));
+
+    w.newProject();
+    QCOMPARE(f.fake().count(QStringLiteral("question")), 0);
+    coil::ProjectDocument expected;
+    expected.wires = coil::defaultWireCatalog();
+    QCOMPARE(w.collectProject(), expected);
+    QCOMPARE(w.toolsPanel->toolSettings(), coil::ToolSettings{});
+    QCOMPARE(w.catalog, coil::defaultWireCatalog());
+    QCOMPARE(w.catalogTable->rowCount(), int(w.catalog.size()));
+    QVERIFY(w.currentFilePath.isEmpty());
+    QCOMPARE(w.modified, false);
+    QCOMPARE(w.windowTitle(), QStringLiteral("HELIVANE — HELIVANE 0.4.7"));
+    QCOMPARE(w.resultsTable->rowCount(), 15);
+    QCOMPARE(w.resultsTable->currentRow(), 0);
+    QVERIFY(!w.turnsSpin->isEnabled());
+}
+
+void FilesTest::unsavedChangesQuestion_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("saveDialogAnswers");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("save") << int(QMessageBox::Save) << true << true;
+    QTest::newRow("save, dialog cancelled") << int(QMessageBox::Save) << false << false;
+    QTest::newRow("discard") << int(QMessageBox::Discard) << false << true;
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false;
+    QTest::newRow("closed") << int(QMessageBox::NoButton) << false << false;
+}
+
+void FilesTest::unsavedChangesQuestion() {
+    QFETCH(int, answer);
+    QFETCH(bool, saveDialogAnswers);
+    QFETCH(bool, replaced);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("asked.helivane"));
+    WorkbenchFixture f;
+    Workbench& w = f.window();
+    w.titleEdit->setText(QStringLiteral("changed"));
+    f.fake().questionAnswers = {QMessageBox::StandardButton(answer)};
+    if (saveDialogAnswers)
+        f.fake().saveAnswers = {path};
+
+    w.newProject();
+    QCOMPARE(f.fake().count(QStringLiteral("question")), 1);
+    const FakeDialogs::Call question = f.fake().last(QStringLiteral("question"));
+    QCOMPARE(question.title, QStringLiteral("HELIVANE"));
+    QCOMPARE(question.text, QStringLiteral("Save project changes?"));
+    QCOMPARE(question.buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    QCOMPARE(question.defaultButton, QMessageBox::Save);
+
+    QCOMPARE(w.titleEdit->text(),
+             replaced ? QStringLiteral("HELIVANE") : QStringLiteral("changed"));
+    QCOMPARE(w.modified, !replaced);
+    QCOMPARE(QFile::exists(path), saveDialogAnswers);
+    if (saveDialogAnswers)
+        QCOMPARE(coil::readProjectFile(path).title, QStringLiteral("changed"));
+}
+
+void FilesTest::titleFollowsTheProjectName_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("plain") << QStringLiteral("Choke") << QStringLiteral("* Choke — HELIVANE 0.4.7");
+    QTest::newRow("empty") << QString() << QStringLiteral("*  — HELIVANE 0.4.7");
+    QTest::newRow("percent signs") << QStringLiteral("100% %1 %2 coil")
+                                   << QStringLiteral("* 100% %1 %2 coil — HELIVANE 0.4.7");
+}
+
+void FilesTest::titleFollowsTheProjectName() {
+    QFETCH(QString, typed);
+    QFETCH(QString, title);
+    WorkbenchFixture f;
+    Workbench& w = f.window();
+    w.show();
+    w.titleEdit->clear();
+    QTest::keyClicks(w.titleEdit, typed);
+    QCOMPARE(w.windowTitle(), title);
+    w.modified = false;
+    w.updateWindowTitle();
+    QCOMPARE(w.windowTitle(), title.mid(2));
+}
+
+std::unique_ptr<QObject> makeFilesTest() {
+    return std::make_unique<FilesTest>();
+}
+
+#include "FilesTest.moc"

@@ -1,0 +1,286 @@
+// Recalculation, the selected row and the insulated-diameter rule.
+#include "TestClasses.h"
+#include "WorkbenchFixture.h"
+
+#include "coil/CoilGeometry.h"
+#include "view/CoilView.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+constexpr int COPPER = 3;
+constexpr int INSULATED = 4;
+
+const QString DIAMETER_ERROR = QStringLiteral(
+    "The insulated diameter must be at least the copper diameter. Correct the insulated Ø to "
+    "restore calculations and the 3D model.");
+const QString GEOMETRY_ERROR =
+    QStringLiteral("Invalid geometry: check wire diameters and available space.");
+
+int wireIndex(const Workbench& w, const QString& name) {
+    for (int i = 0; i < int(w.catalog.size()); ++i) {
+        if (w.catalog[i].name == name)
+            return i + 1;
+    }
+    return -1;
+}
+
+void verifyNoResults(WorkbenchFixture& f, const QString& message) {
+    Workbench& w = f.window();
+    QVERIFY(w.results.empty());
+    QCOMPARE(w.resultsTable->rowCount(), 0);
+    for (const char* name : {"export", "print", "pdf"})
+        QVERIFY2(!f.button(name)->isEnabled(), name);
+    QCOMPARE(w.summaryLabel->text(), message);
+    QCOMPARE(w.heroMetricsLabel->text(), QStringLiteral("—"));
+    QVERIFY(!w.drawingView->hasCoil());
+    QVERIFY(!w.modelView->hasCoil());
+    QCOMPARE(w.drawingView->message(), message);
+    QCOMPARE(w.modelView->message(), message);
+}
+
+} // namespace
+
+class ResultsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void raisingCopperAddsThePreviousAllowance_data();
+    void raisingCopperAddsThePreviousAllowance();
+    void adjustedValueIsClampedByTheField();
+    void noteDisappearsOnTheNextDiameterChange();
+    void handEditedDiameterLeavesTheCatalogueWire();
+    void insulatedBelowCopperEmptiesTheResults();
+    void singleLayerOverCapacityShowsTheGeometryText();
+    void singleLayerSummary();
+    void selectedRowIsKeptOrClamped();
+    void selectingARowMarksModifiedAndFeedsTheViews();
+    void inverseResultSelectsRowOrTurns();
+};
+
+void ResultsTest::raisingCopperAddsThePreviousAllowance_data() {
+    QTest::addColumn<double>("insulatedBefore");
+    QTest::addColumn<double>("newCopper");
+    QTest::addColumn<double>("insulatedAfter");
+    QTest::addColumn<bool>("note");
+    QTest::newRow("1 -> 1.5 with 1.06") << 1.06 << 1.5 << 1.56 << true;
+    QTest::newRow("below the insulated value: untouched") << 1.06 << 1.05 << 1.06 << false;
+    QTest::newRow("equal to insulated: untouched") << 1.06 << 1.06 << 1.06 << false;
+    QTest::newRow("insulated below copper: no allowance") << 0.8 << 1.2 << 1.2 << true;
+    QTest::newRow("insulated equal to copper: no allowance") << 1.0 << 1.3 << 1.3 << true;
+}
+
+void ResultsTest::raisingCopperAddsThePreviousAllowance() {
+    QFETCH(double, insulatedBefore);
+    QFETCH(double, newCopper);
+    QFETCH(double, insulatedAfter);
+    QFETCH(bool, note);
+    WorkbenchFixture f;
+    Workbench& w = f.window();
+    w.show();
+    w.dimensionSpins[INSULATED]->setValue(insulatedBefore);
+    w.dimensionSpins[COPPER]->setValue(newCopper);
+
+    QCOMPARE(w.dimensionSpins[INSULATED]->value(), insulatedAfter);
+    QCOMPARE(w.showAdjustedNote, note);
+    QCOMPARE(w.adjustedNoteLabel->isVisible(), note);
+    QCOMPARE(w.lastCopperDiameter, newCopper);
+    QCOMPARE(w.modified, true);
+    QCOMPARE(w.wireCombo->currentIndex(), 0);
+    if (note) {
+        QCOMPARE(w.adjustedNoteLabel->text(),
+                 QStringLiteral("Insulated Ø adjusted to %1 mm using the previous allowance. This "
+                                "is a starting value: check and enter the actual wire diameter.")
+                     .arg(QLocale(QStringLiteral("en_GB")).toString(insulatedAfter, 'f', 4)));
+        QVERIFY(!w.results.empty());
+    }
+}
+
+void ResultsTest::adjustedValueIsClampedByTheField() {
+    WorkbenchFixture f;
+    Workbench& w = f.window();
+    w.dimensionSpins[COPPER]->setValue(9999.99);
+    QCOMPARE(w.dimensionSpins[INSULATED]->value(), 10000.0);
+    QVERIFY(w.adjustedNoteLabel->text().contains(QStringLiteral("10,000.0000")) ||
+            w.adjustedNoteLabel->text().contains(QStringLiteral("10000.0000")));
+    // A wire of the picker is recorded as the previous copper diameter, so
+    // raising the copper afterwards carries that wire's allowance over.
+    w.wireCombo->setCurrentIndex(wireIndex(w, QStringLiteral("Cu 2 mm")));
+    QCOMPARE(w.lastCopperDiameter, 2.0);
+    w.dimensionSpins[COPPER]->setValue(2.5);
+    QCOMPARE(w.dimensionSpins[INSULATED]->value(), 2.62);
+}
+
+void ResultsTest::noteDisappearsOnTheNextDiameterChange() {
+    WorkbenchFixture f;
+    Workbench& w = f.window();
+    w.show();
+    w.dimensionSpins[COPPER]->setValue(1.5);
+    QVERIFY(w.adjustedNoteLabel->isVisible());
+    w.dimensionSpins[INSULATED]->setValue(1.7);
+    QVERIFY(!w.showAdjustedNote);
+    QVERIFY(!w.adjustedNoteLabel->isVisible());
+
+    w.dimensionSpins[COPPER]->setValue(1.8);
+    QVERIFY(w.adjustedNoteLabel->isVisible());
+    QCOMPARE(w.dimensionSpins[INSULATED]->value(), 2.0);
+    w.wireCombo->setCurrentIndex(wireIndex(w, QStringLiteral("Cu 1 mm")));
+    QVERIFY(!w.adjustedNoteLabel->isVisible());
+
+    // Other dimensions leave the note alone.
+    w.dimensionSpins[COPPER]->setValue(1.5);
+    QVERIFY(w.adjustedNoteLabel->isVisible());
+    w.dimensionSpins[0]->setValue(30);
+    QVERIFY(w.adjustedNoteLabel->isVisible());
+}
+
+void ResultsTest::handEditedDiameterLeavesTheCatalogueWire() {
+    WorkbenchFixture f;
+    Workbench& w = f.window();
+    const int index = wireIndex(w, QStringLiteral("Cu 1.5 mm"));
+    w.wireCombo->setCurrentIndex(index);
+    QCOMPARE(w.dimensionSpins[COPPER]->value(), 1.5);
+    QCOMPARE(w.dimensionSpins[INSULATED]->value(), 1.608);
+    QCOMPARE(w.modified, true);
+    QCOMPARE(w.wireCombo->currentIndex(), index);
+
+    w.dimensionSpins[COPPER]->setValue(1.4);
+    QCOMPARE(w.wireCombo->currentIndex(), 0);
+    QCOMPARE(w.dimensionSpins[INSULATED]->value(), 1.608);
+    QVERIFY(!w.showAdjustedNote);
+}
+
+void ResultsTest::insulatedBelowCopperEmptiesTheResults() {
+    WorkbenchFixture f;
+    Workbench& w = f.window();
+    w.dimensionSpins[INSULATED]->setValue(0.8);
+    verifyNoResults(f, DIAMETER_ERROR);
+    QCOMPARE(w.modified, true);
+
+    w.dimensionSpins[INSULATED]->setValue(1.1);
+    QVERIFY(!w.results.empty());
+    QCOMPARE(w.resultsTable->currentRow(), 0);
+    QVERIFY(f.button("export")->isEnabled());
+    QVERIFY(w.modelView->hasCoil());
+}
+
+void ResultsTest::singleLayerOverCapacityShowsTheGeometryText() {
+    WorkbenchFixture f;
+    Workbench& w = f.window();
+    w.modeCombo->setCurrentIndex(1);
+    QVERIFY(w.turnsSpin->isEnabled());
+    QVERIFY(w.turnsLabel->isEnabled());
+    QVERIFY(w.footerLabel->text().endsWith(
+        QStringLiteral("\nSingle layer: turns spread over H; pitch ≥ insulated diameter.")));
+    w.turnsSpin->setValue(23);
+    QCOMPARE(int(w.results.size()), 1);
+    w.turnsSpin->setValue(24);
+    verifyNoResults(f, GEOMETRY_ERROR);
+
+    w.modeCombo->setCurrentIndex(0);
+    QVERIFY(!w.turnsSpin->isEnabled());
+    QCOMPARE(w.resultsTable->rowCount(), 15);
+    QVERIFY(!w.footerLabel->text().contains(QLatin1Char('\n')));
+}
+
+void ResultsTest::singleLayerSummary() {
+    WorkbenchFixture f;
+    Workbench& w = f.window();
+    w.resultsTable->setCurrentCell(6, 0);
+    w.modeCombo->setCurrentIndex(1);
+    QCOMPARE(w.resultsTable->rowCount(), 1);
+    QCOMPARE(w.resultsTable->currentRow(), 0);
+    const coil::LayerResult s = coil::singleLayer(coil::CoilGeometry{}, 20);
+    QCOMPARE(w.results.front(), s);
+    const QLocale en(QStringLiteral("en_GB"));
+    QCOMPARE(w.summaryLabel->text().section(QStringLiteral("\n\n"), 0, 0),
+             QStringLiteral("20 turns · capacity 23 turns\nPitch 1.2500 mm · L %1 µH")
+                 .arg(en.toString(s.inductanceUh, 'f', 4)));
+    QVERIFY(w.modelView->isSingleLayer());
+    QVERIFY(w.drawingView->isSingleLayer());
+    QCOMPARE(w.collectProject().mode, coil::WindingMode::SingleLayer);
+    QCOMPARE(w.collectProject().selectedLayer, 1);
+}
+
+void ResultsTest::selectedRowIsKeptOrClamped() {
+    WorkbenchFixture f;
+    Workbench& w = f.window();
+    w.resultsTable->setCurrentCell(10, 0);
+    w.dimensionSpins[0]->setValue(30);
+    QCOMPARE(w.resultsTable->rowCount(), 15);
+    QCOMPARE(w.resultsTable->currentRow(), 10);
+    QCOMPARE(w.modelView->row().layers, 11);
+
+    w.dimensionSpins[2]->setValue(5); // four layers fit
+    QCOMPARE(w.resultsTable->rowCount(), 4);
+    QCOMPARE(w.resultsTable->currentRow(), 3);
+    QCOMPARE(w.collectProject().selectedLayer, 4);
+
+    // After an empty table the first row is selected again.
+    w.dimensionSpins[INSULATED]->setValue(0.5);
+    QCOMPARE(w.resultsTable->rowCount(), 0);
+    w.dimensionSpins[INSULATED]->setValue(1.06);
+    QCOMPARE(w.resultsTable->currentRow(), 0);
+}
+
+void ResultsTest::selectingARowMarksModifiedAndFeedsTheViews() {
+    WorkbenchFixture f;
+    Workbench& w = f.window();
+    QCOMPARE(w.modified, false);
+    w.resultsTable->setCurrentCell(3, 2);
+    QCOMPARE(w.modified, true);
+    QVERIFY(w.windowTitle().startsWith(QStringLiteral("* ")));
+    QCOMPARE(w.drawingView->row(), w.results[3]);
+    QCOMPARE(w.modelView->geometry(), w.collectProject().geometry);
+    QVERIFY(w.summaryLabel->text().contains(QStringLiteral("Selected: 92 turns")));
+    QVERIFY(w.heroMetricsLabel->text().contains(QStringLiteral("N  92 ")));
+
+    // Moving within the same row is no new selection.
+    w.modified = false;
+    w.updateWindowTitle();
+    w.resultsTable->setCurrentCell(3, 4);
+    QCOMPARE(w.modified, false);
+}
+
+void ResultsTest::inverseResultSelectsRowOrTurns() {
+    WorkbenchFixture f;
+    Workbench& w = f.window();
+    coil::InverseResult result;
+    result.layers = 3;
+    result.totalTurns = 69;
+    w.tabs->setCurrentIndex(2);
+    w.applyInverseResult(result);
+    QCOMPARE(w.resultsTable->currentRow(), 2);
+    QCOMPARE(w.tabs->currentIndex(), 0);
+    QCOMPARE(w.modified, true);
+    QCOMPARE(w.modelView->row().layers, 3);
+
+    // A layer count outside the table leaves the selection alone.
+    result.layers = 40;
+    w.applyInverseResult(result);
+    QCOMPARE(w.resultsTable->currentRow(), 2);
+
+    w.modeCombo->setCurrentIndex(1);
+    w.modified = false;
+    result.layers = 1;
+    result.totalTurns = 15;
+    w.tabs->setCurrentIndex(1);
+    w.applyInverseResult(result);
+    QCOMPARE(w.turnsSpin->value(), 15);
+    QCOMPARE(w.results.front().totalTurns, 15);
+    QCOMPARE(w.modified, true);
+    QCOMPARE(w.tabs->currentIndex(), 0);
+}
+
+std::unique_ptr<QObject> makeResultsTest() {
+    return std::make_unique<ResultsTest>();
+}
+
+#include "ResultsTest.moc"

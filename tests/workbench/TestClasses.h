@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+std::unique_ptr<QObject> makeStartupTest();
+std::unique_ptr<QObject> makeResultsTest();
+std::unique_ptr<QObject> makeFilesTest();
+std::unique_ptr<QObject> makeCatalogTest();
+std::unique_ptr<QObject> makeLanguageTest();
+
+inline std::vector<std::function<std::unique_ptr<QObject>()>> testClasses() {
+    return {makeStartupTest, makeResultsTest, makeFilesTest, makeCatalogTest, makeLanguageTest};
+}
