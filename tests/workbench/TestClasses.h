@@ -11,7 +11,9 @@ std::unique_ptr<QObject> makeResultsTest();
 std::unique_ptr<QObject> makeFilesTest();
 std::unique_ptr<QObject> makeCatalogTest();
 std::unique_ptr<QObject> makeLanguageTest();
+std::unique_ptr<QObject> makeStartupArgumentsTest();
 
 inline std::vector<std::function<std::unique_ptr<QObject>()>> testClasses() {
-    return {makeStartupTest, makeResultsTest, makeFilesTest, makeCatalogTest, makeLanguageTest};
+    return {makeStartupTest, makeResultsTest, makeFilesTest, makeCatalogTest, makeLanguageTest,
+            makeStartupArgumentsTest};
 }
