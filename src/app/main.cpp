@@ -1,0 +1,52 @@
+#include "report/FeatureVerification.h"
+#include "workbench/AppIdentity.h"
+#include "workbench/StartupArguments.h"
+#include "workbench/Workbench.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+
+namespace {
+
+// Exit status of the screenshot switch: 0 when "preview.png" was written.
+int savePreview(Workbench& window) {
+    QApplication::processEvents(QEventLoop::AllEvents);
+    const QPixmap picture = window.grab();
+    return picture.save(QStringLiteral("preview.png")) ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // The toolkit's own dialogs everywhere, identical on every platform.
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QLatin1String(appidentity::ORGANIZATION));
+    QApplication::setApplicationName(QLatin1String(appidentity::APPLICATION));
+    QApplication::setApplicationDisplayName(QLatin1String(appidentity::DISPLAY_NAME));
+    QApplication::setApplicationVersion(QLatin1String(appidentity::VERSION));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/helivane.png")));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+
+    Workbench window;
+    window.show();
+
+    const StartupRequest request = parseStartupArguments(QApplication::arguments());
+    switch (request.action) {
+    case StartupRequest::VerifyFeatures:
+        QApplication::processEvents(QEventLoop::AllEvents);
+        return runFeatureVerification(window, QStringLiteral("verification")) ? 0 : 1;
+    case StartupRequest::Preview:
+        return savePreview(window);
+    case StartupRequest::SmokeTest:
+        return 0;
+    case StartupRequest::OpenProject:
+        // The same road as Open: a damaged file warns and the start project stays.
+        window.openProjectFile(request.projectPath);
+        break;
+    case StartupRequest::Interactive:
+        break;
+    }
+    return app.exec();
+}
