@@ -1,0 +1,243 @@
+#include "view/DepthRasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double inclusionTolerance = 1e-8;
+constexpr double unitRoundoff = std::numeric_limits<double>::epsilon() / 2.0;
+
+// A projected triangle with the constants of the per-pixel barycentric test:
+// lambdaA = (aA * (px - cx) + bA * (py - cy)) / d, likewise lambdaB.
+struct ScreenTriangle {
+    double cx, cy, d;
+    double aA, bA, aB, bB;
+    double az, bz, cz;
+};
+
+// The lit colour, worked out when the triangle first wins a pixel: most
+// triangles of a dense helix are hidden or too thin to cover a pixel centre.
+class LazyShade {
+public:
+    LazyShade(const QVector3D& a, const QVector3D& b, const QVector3D& c, QRgb base,
+              const RasterFrame& frame)
+        : a(a)
+        , b(b)
+        , c(c)
+        , base(base)
+        , frame(frame) {}
+    QRgb get() {
+        if (!ready) {
+            value = DepthRasterizer::shade(a, b, c, base, frame.light, frame.halfVector);
+            ready = true;
+        }
+        return value;
+    }
+
+private:
+    const QVector3D &a, &b, &c;
+    QRgb base;
+    const RasterFrame& frame;
+    QRgb value = 0;
+    bool ready = false;
+};
+
+// Where one barycentric coordinate can pass the test along a line of pixels
+// (a row, or a column): a pixel v of line u, with centres v' = v + 0.5 and
+// u' = u + 0.5, can only pass on one side of origin + slope * u'. The margin
+// bounds the rounding of that position, so that no pixel that the exact test
+// would fill is ever left out.
+struct LineBound {
+    double origin = 0, slope = 0;
+    int side = 0; // +1: v' >= bound, -1: v' <= bound, 0: no usable bound
+};
+
+// Bound for the exact-real constraint s * (v' - cv) + l * (u' - cu) + o >= 0
+// over lines whose centres lie within [0, uMax].
+LineBound lineBound(double s, double l, double o, double cv, double cu, double uMax) {
+    LineBound b;
+    if (s == 0.0)
+        return b;
+    const double inverse = 1.0 / s;
+    const double ratio = l * inverse;
+    const double offset = o * inverse;
+    const double margin =
+        16.0 * unitRoundoff *
+            (std::abs(cv) + std::abs(offset) + std::abs(ratio) * (std::abs(cu) + uMax)) +
+        1e-7;
+    if (!(margin < 0.25)) // also for NaN and infinity
+        return b;
+    b.side = s > 0.0 ? 1 : -1;
+    // Pixel v has its centre at v + 0.5; the margin moves the bound outwards.
+    b.origin = cv - offset + ratio * cu - 0.5 - b.side * margin;
+    b.slope = -ratio;
+    return b;
+}
+
+// Span ends need no exact rounding, only a safe one: these may give one pixel
+// more than ceil and floor would, never one less, and need no conversion back.
+// Truncation rounds down because the differences are not negative.
+int lowerEnd(const LineBound& b, double uc, double lowest, double highest) {
+    const double x = std::clamp(b.origin + b.slope * uc, lowest, highest);
+    return int(highest) - int(highest - x);
+}
+
+int upperEnd(const LineBound& b, double uc, double lowest, double highest) {
+    const double x = std::clamp(b.origin + b.slope * uc, lowest, highest);
+    return int(lowest) + int(x - lowest);
+}
+
+// Fills the triangle line by line: rows when columns is false, otherwise columns.
+template <bool columns>
+void fillLines(const ScreenTriangle& t, const LineBound (&bounds)[3], int u0, int u1, int v0,
+               int v1, LazyShade& colour, QRgb* pixels, qsizetype pixelStride, float* depth,
+               qsizetype depthStride) {
+    // The term of each numerator that is fixed along a line, and the one that varies.
+    const double varA = columns ? t.bA : t.aA;
+    const double varB = columns ? t.bB : t.aB;
+    const double fixA = columns ? t.aA : t.bA;
+    const double fixB = columns ? t.aB : t.bB;
+    const double cu = columns ? t.cx : t.cy;
+    const double cv = columns ? t.cy : t.cx;
+    const double lowest = v0 - 1.0, highest = v1 + 1.0;
+    // The three coefficients along a line sum to zero, so at most two bounds
+    // lie on either side; unused slots hold bounds that never narrow.
+    LineBound lower[2], upper[2];
+    lower[0].origin = lower[1].origin = -1e30;
+    upper[0].origin = upper[1].origin = 1e30;
+    int lowerCount = 0, upperCount = 0;
+    for (const LineBound& b : bounds) {
+        if (b.side > 0 && lowerCount < 2)
+            lower[lowerCount++] = b;
+        else if (b.side < 0 && upperCount < 2)
+            upper[upperCount++] = b;
+    }
+
+    for (int u = u0; u <= u1; ++u) {
+        const double uc = u + 0.5;
+        const int lo = std::max(
+            {v0, lowerEnd(lower[0], uc, lowest, highest), lowerEnd(lower[1], uc, lowest, highest)});
+        const int hi = std::min(
+            {v1, upperEnd(upper[0], uc, lowest, highest), upperEnd(upper[1], uc, lowest, highest)});
+        if (lo > hi)
+            continue;
+
+        const double fixedA = fixA * (uc - cu);
+        const double fixedB = fixB * (uc - cu);
+        for (int v = lo; v <= hi; ++v) {
+            const double vc = (v + 0.5) - cv;
+            // Same products and sums as the plain per-pixel formula; the sum commutes exactly.
+            const double lambdaA = (varA * vc + fixedA) / t.d;
+            const double lambdaB = (varB * vc + fixedB) / t.d;
+            const double lambdaC = 1.0 - lambdaA - lambdaB;
+            if (lambdaA < -inclusionTolerance || lambdaB < -inclusionTolerance ||
+                lambdaC < -inclusionTolerance)
+                continue;
+            const float z = float(lambdaA * t.az + lambdaB * t.bz + lambdaC * t.cz);
+            const qsizetype x = columns ? u : v, y = columns ? v : u;
+            float& stored = depth[y * depthStride + x];
+            if (z > stored) {
+                stored = z;
+                pixels[y * pixelStride + x] = colour.get();
+            }
+        }
+    }
+}
+
+} // namespace
+
+DepthRasterizer::DepthRasterizer(QImage& image, float* depthBuffer, const RasterFrame& rasterFrame)
+    : DepthRasterizer(reinterpret_cast<QRgb*>(image.bits()), image.bytesPerLine() / 4, depthBuffer,
+                      rasterFrame.imageWidth, rasterFrame) {}
+
+DepthRasterizer::DepthRasterizer(QRgb* pixelBuffer, qsizetype pixelRowStride, float* depthBuffer,
+                                 qsizetype depthRowStride, const RasterFrame& rasterFrame)
+    : pixels(pixelBuffer)
+    , pixelStride(pixelRowStride)
+    , depth(depthBuffer)
+    , depthStride(depthRowStride)
+    , frame(rasterFrame) {}
+
+QRgb DepthRasterizer::shade(const QVector3D& a, const QVector3D& b, const QVector3D& c, QRgb colour,
+                            const QVector3D& light, const QVector3D& halfVector) {
+    const QVector3D n = QVector3D::crossProduct(b - a, c - a).normalized();
+    const float diffuse = std::abs(QVector3D::dotProduct(n, light)) * 0.52f + 0.48f;
+    const float specular = std::pow(std::abs(QVector3D::dotProduct(n, halfVector)), 28.0f) * 0.32f;
+    const auto channel = [&](int base, float highlight) {
+        return std::min(int(float(base) * diffuse + highlight * specular), 255);
+    };
+    return qRgb(channel(qRed(colour), 255.0f), channel(qGreen(colour), 225.0f),
+                channel(qBlue(colour), 175.0f));
+}
+
+void DepthRasterizer::rasterizeTriangle(const QVector3D& a, const QVector3D& b, const QVector3D& c,
+                                        QRgb colour) {
+    const double halfW = frame.widgetWidth / 2.0;
+    const double halfH = frame.widgetHeight / 2.0;
+    const double k = frame.pixelsPerMm;
+    const double ss = frame.supersampling;
+    const double ax = (halfW + a.x() * k) * ss, ay = (halfH - a.y() * k) * ss;
+    const double bx = (halfW + b.x() * k) * ss, by = (halfH - b.y() * k) * ss;
+    const double cx = (halfW + c.x() * k) * ss, cy = (halfH - c.y() * k) * ss;
+
+    const double d = (ay - cy) * (cx - bx) + (ax - cx) * (by - cy);
+    if (!(std::abs(d) >= 1e-10))
+        return;
+
+    const double minX = std::max(std::floor(std::min({ax, bx, cx})), 0.0);
+    const double maxX = std::min(std::ceil(std::max({ax, bx, cx})), frame.imageWidth - 1.0);
+    const double minY = std::max(std::floor(std::min({ay, by, cy})), 0.0);
+    const double maxY = std::min(std::ceil(std::max({ay, by, cy})), frame.imageHeight - 1.0);
+    if (!(minX <= maxX && minY <= maxY))
+        return;
+    const int x0 = int(minX), x1 = int(maxX), y0 = int(minY), y1 = int(maxY);
+
+    LazyShade shaded(a, b, c, colour, frame);
+    ScreenTriangle t;
+    t.cx = cx;
+    t.cy = cy;
+    t.d = d;
+    t.aA = by - cy;
+    t.bA = cx - bx;
+    t.aB = cy - ay;
+    t.bB = ax - cx;
+    t.az = a.z();
+    t.bz = b.z();
+    t.cz = c.z();
+
+    // Bounds on the rounding of the computed coordinates over the bounding box,
+    // widening the exact-real constraints so that they only ever admit more pixels.
+    const double spanX = std::max(std::abs(x0 + 0.5 - cx), std::abs(x1 + 0.5 - cx));
+    const double spanY = std::max(std::abs(y0 + 0.5 - cy), std::abs(y1 + 0.5 - cy));
+    const double absD = std::abs(d);
+    const double sign = d > 0.0 ? 1.0 : -1.0;
+    const double perAbsD = 1.0 / absD;
+    const double errA =
+        5.0 * unitRoundoff * (std::abs(t.aA) * spanX + std::abs(t.bA) * spanY) * perAbsD;
+    const double errB =
+        5.0 * unitRoundoff * (std::abs(t.aB) * spanX + std::abs(t.bB) * spanY) * perAbsD;
+    const double errC = 2.0 * (errA + errB) + 4.0 * unitRoundoff;
+    const double limitA = (-inclusionTolerance - 4.0 * errA) * absD;
+    const double limitB = (-inclusionTolerance - 4.0 * errB) * absD;
+    const double limitC = (-inclusionTolerance - 4.0 * errC) * absD;
+
+    // sign * lambda * |d| >= limit, as coefficients of (px - cx) and (py - cy) and a constant.
+    const double coefX[3] = {sign * t.aA, sign * t.aB, -sign * (t.aA + t.aB)};
+    const double coefY[3] = {sign * t.bA, sign * t.bB, -sign * (t.bA + t.bB)};
+    const double constant[3] = {-limitA, -limitB, absD - limitC};
+
+    // Walk along the shorter side of the box: fewer lines, fewer span ends.
+    LineBound bounds[3];
+    if (y1 - y0 <= x1 - x0) {
+        for (int i = 0; i < 3; ++i)
+            bounds[i] = lineBound(coefX[i], coefY[i], constant[i], cx, cy, y1 + 0.5);
+        fillLines<false>(t, bounds, y0, y1, x0, x1, shaded, pixels, pixelStride, depth,
+                         depthStride);
+    } else {
+        for (int i = 0; i < 3; ++i)
+            bounds[i] = lineBound(coefY[i], coefX[i], constant[i], cy, cx, x1 + 0.5);
+        fillLines<true>(t, bounds, x0, x1, y0, y1, shaded, pixels, pixelStride, depth, depthStride);
+    }
+}

@@ -1,0 +1,310 @@
+#include "ModelTest.h"
+
+#include "RecordingPaintDevice.h"
+#include "ReferenceRasterizer.h"
+#include "ViewTestScenes.h"
+#include "view/CoilModelPainter.h"
+#include "view/CoilModelScene.h"
+#include "view/DepthRasterizer.h"
+
+#include <QLocale>
+#include <QPainter>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+struct CountingSink : TriangleSink {
+    int former = 0;
+    int copper = 0;
+    void rasterizeTriangle(const QVector3D&, const QVector3D&, const QVector3D&,
+                           QRgb colour) override {
+        (colour == formerColour ? former : copper) += 1;
+    }
+};
+
+bool near(double a, double b, double tolerance) {
+    return std::abs(a - b) <= tolerance;
+}
+
+#define QCOMPARE_NEAR(actual, expected, tolerance)                                                 \
+    QVERIFY2(near((actual), (expected), (tolerance)),                                              \
+             qPrintable(QStringLiteral("%1 = %2, expected %3")                                     \
+                            .arg(QLatin1String(#actual))                                           \
+                            .arg((actual), 0, 'g', 10)                                             \
+                            .arg((expected), 0, 'g', 10)))
+
+CoilViewState camera(CoilViewState s, double yaw, double pitch, double zoom, bool dark = false) {
+    s.yaw = yaw;
+    s.pitch = pitch;
+    s.zoom = zoom;
+    s.dark = dark;
+    return s;
+}
+
+// Multilayer coils with J turns per layer: H = J * 1.06 mm, two layers.
+CoilViewState helixTurns(int turns) {
+    return scenes::turnsPerLayer(turns, 2, 720, 440);
+}
+
+CoilViewState singleLayer(int turns, double lengthMm = 25.0) {
+    CoilViewState s = scenes::withRow(scenes::reportCoil(720, 440), 1, turns, true);
+    s.geometry.lengthMm = lengthMm;
+    return s;
+}
+
+std::unique_ptr<RecordingPaintDevice> recordModel(const CoilViewState& s) {
+    auto device = std::make_unique<RecordingPaintDevice>(s.size.width(), s.size.height());
+    QPainter painter(device.get());
+    CoilModelPainter(s).paint(painter);
+    return device;
+}
+
+} // namespace
+
+void ModelTest::reportCoilLayout() {
+    const ModelLayout m = modelLayout(scenes::reportCoil(720, 440));
+    QCOMPARE_NEAR(m.formerRadius, 12.5, 1e-12);
+    QCOMPARE_NEAR(m.outerRadius, 15.68, 1e-12);
+    QCOMPARE_NEAR(m.pixelsPerMm, 340.0 / std::hypot(25.0 + 4 * 1.06, 2 * 15.68), 1e-12);
+    QCOMPARE_NEAR(m.pixelsPerMm, 7.93, 0.005);
+    QCOMPARE(m.supersampling, 1.5);
+    QCOMPARE(m.imageWidth, 1080);
+    QCOMPARE(m.imageHeight, 660);
+    QCOMPARE(m.modelledTurns, 23);
+    QCOMPARE_NEAR(m.windingLengthMm, 24.38, 1e-12);
+    QCOMPARE_NEAR(m.helixRadius, 15.15, 1e-12);
+    QCOMPARE_NEAR(m.helixLengthMm, 23.32, 1e-12);
+    QCOMPARE(m.stations, 1104);
+    QVERIFY(!m.simplified);
+    QVERIFY(m.endFaces);
+    QCOMPARE_NEAR(m.formerHalfLength, 12.5 + 1.06, 1e-12);
+
+    // M turns by -12 deg about z first, then yaw about y, then pitch about x.
+    QMatrix4x4 expected;
+    expected.rotate(24.0f, 1, 0, 0);
+    expected.rotate(-28.0f, 0, 1, 0);
+    expected.rotate(-12.0f, 0, 0, 1);
+    QCOMPARE(m.rotation, expected);
+    const QVector3D x = m.rotation.map(QVector3D(1, 0, 0));
+    QVERIFY(x.y() < 0.0f); // the axis tilts down to the right
+}
+
+void ModelTest::sceneContent_data() {
+    QTest::addColumn<CoilViewState>("state");
+    QTest::addColumn<int>("stations");
+    QTest::addColumn<int>("copper");
+
+    const int ends = 2 * 96 * 2;
+    QTest::newRow("report coil") << scenes::reportCoil(720, 440) << 1104 << 22080 + ends;
+    QTest::newRow("500 turns per layer: helix") << helixTurns(500) << 24000 << 480000 + ends;
+    QTest::newRow("501 turns per layer: envelope") << helixTurns(501) << 0 << 192 + ends;
+    QTest::newRow("single layer, no end faces") << singleLayer(20) << 960 << 19200;
+    QTest::newRow("single layer, 501 turns") << singleLayer(501, 531.06) << 0 << 192 + ends;
+    QTest::newRow("one turn per layer")
+        << scenes::turnsPerLayer(1, 3, 720, 440) << 72 << 1440 + ends;
+    QTest::newRow("single layer, one turn") << singleLayer(1) << 72 << 1440;
+    QTest::newRow("two turns per layer")
+        << scenes::turnsPerLayer(2, 4, 720, 440) << 96 << 1920 + ends;
+}
+
+void ModelTest::sceneContent() {
+    QFETCH(CoilViewState, state);
+    QFETCH(int, stations);
+    QFETCH(int, copper);
+
+    const CoilModelPainter painter(state);
+    QCOMPARE(painter.layout().stations, stations);
+    QCOMPARE(painter.layout().simplified, stations == 0);
+    CountingSink counts;
+    painter.buildScene(counts);
+    QCOMPARE(counts.former, 4 * 96);
+    QCOMPARE(counts.copper, copper);
+}
+
+void ModelTest::helixFollowsTheWinding_data() {
+    QTest::addColumn<CoilViewState>("state");
+    QTest::newRow("report coil") << scenes::reportCoil(720, 440);
+    QTest::newRow("single layer") << singleLayer(20);
+    QTest::newRow("one turn per layer") << scenes::turnsPerLayer(1, 3, 720, 440);
+}
+
+void ModelTest::helixFollowsTheWinding() {
+    QFETCH(CoilViewState, state);
+    const ModelLayout m = modelLayout(state);
+    CountingSink unused;
+    const CoilModelScene scene(m, unused);
+    const QMatrix4x4 back = m.rotation.inverted();
+    const double wire = state.geometry.insulatedMm;
+
+    double nearest = 1e9, farthest = 0, minX = 1e9, maxX = -1e9;
+    for (int i = 0; i <= m.stations; i = i < m.stations ? std::min(i + 7, m.stations) : i + 1) {
+        for (const QVector3D& p : scene.helixRing(i)) {
+            const QVector3D q = back.map(p);
+            const double radius = std::hypot(q.y(), q.z());
+            nearest = std::min(nearest, radius);
+            farthest = std::max(farthest, radius);
+            minX = std::min(minX, double(q.x()));
+            maxX = std::max(maxX, double(q.x()));
+        }
+    }
+    // The tube touches the outer radius and stays within one wire of it.
+    QCOMPARE_NEAR(farthest, m.outerRadius, 0.01 * wire);
+    QCOMPARE_NEAR(nearest, m.outerRadius - wire, 0.02 * wire);
+    QVERIFY(minX >= -m.windingLengthMm / 2.0 - 1e-4 && maxX <= m.windingLengthMm / 2.0 + 1e-4);
+    QVERIFY(maxX - minX > m.helixLengthMm + 0.9 * wire);
+    QVERIFY(maxX - minX < m.helixLengthMm + wire + 1e-4);
+
+    // The wire ends where it started turning when the layer has one turn.
+    if (m.helixLengthMm == 0.0) {
+        const auto first = scene.helixRing(0), last = scene.helixRing(m.stations);
+        for (int k = 0; k < CoilModelScene::ringPoints; ++k)
+            QVERIFY((first[k] - last[k]).length() < 1e-4f);
+    }
+}
+
+void ModelTest::caption_data() {
+    QTest::addColumn<CoilViewState>("state");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("report coil") << scenes::reportCoil(720, 440)
+                                 << "D1 25 mm   H 25 mm   Dext 31.36 mm\nN 69";
+    QTest::newRow("500 turns per layer")
+        << helixTurns(500) << "D1 25 mm   H 530 mm   Dext 29.24 mm\nN 1000";
+    QTest::newRow("501 turns per layer")
+        << helixTurns(501)
+        << QStringLiteral(
+               "D1 25 mm   H 531.06 mm   Dext 29.24 mm\nN 1002 \u00b7 simplified envelope");
+    CoilViewState odd = singleLayer(7, 12.345678);
+    odd.geometry.formerMm = 0.5;
+    QTest::newRow("single layer, rounded") << odd << "D1 0.5 mm   H 12.3457 mm   Dext 2.62 mm\nN 7";
+}
+
+void ModelTest::caption() {
+    QFETCH(CoilViewState, state);
+    QFETCH(QString, caption);
+    state.simplifiedSuffix = QStringLiteral("simplified envelope");
+    state.hint = QStringLiteral("Drag to rotate");
+
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QStringLiteral("it_IT")));
+    const QString text = CoilModelPainter(state).caption();
+    const auto device = recordModel(state);
+    QLocale::setDefault(saved);
+
+    QCOMPARE(text, caption);
+    // Both caption lines and the hint reach the painter, in the text colour.
+    const QString drawn = device->allText();
+    for (const QString& line : caption.split(QLatin1Char('\n')))
+        QVERIFY2(drawn.contains(line), qPrintable(drawn));
+    QVERIFY(drawn.endsWith(QStringLiteral("Drag to rotate")));
+    for (const RecordedText& t : device->record().texts)
+        QCOMPARE(t.pen.color(), QColor("#37657a"));
+    QCOMPARE(device->record().images.size(), std::size_t(1));
+    QCOMPARE(device->record().images[0], QRectF(0, 0, 720, 440));
+}
+
+void ModelTest::darkScale() {
+    const CoilViewState light = scenes::reportCoil(720, 440);
+    const CoilViewState dark = camera(light, -28, 24, 1.0, true);
+    QCOMPARE_NEAR(modelLayout(dark).pixelsPerMm / modelLayout(light).pixelsPerMm, 360.0 / 340.0,
+                  1e-12);
+    QCOMPARE(CoilModelPainter(dark).background(), QColor("#192a32"));
+    QCOMPARE(CoilModelPainter(dark).textColour(), QColor("#bdd0d9"));
+    const QImage image = CoilModelPainter(dark).renderImage();
+    QCOMPARE(image.pixel(0, 0), QColor("#192a32").rgb());
+    QCOMPARE(image.pixel(1079, 659), QColor("#192a32").rgb());
+    const auto device = recordModel(dark);
+    for (const RecordedText& t : device->record().texts)
+        QCOMPARE(t.pen.color(), QColor("#bdd0d9"));
+}
+
+void ModelTest::imageSize_data() {
+    QTest::addColumn<QSize>("widget");
+    QTest::addColumn<QSize>("image");
+    QTest::newRow("report") << QSize(720, 440) << QSize(1080, 660);
+    QTest::newRow("hero card") << QSize(900, 450) << QSize(1350, 675);
+    QTest::newRow("wide") << QSize(2000, 300) << QSize(1600, 240);
+    QTest::newRow("tall") << QSize(400, 1750) << QSize(320, 1400);
+    QTest::newRow("corner") << QSize(1067, 934) << QSize(1599, 1400);
+    QTest::newRow("large") << QSize(1920, 1200) << QSize(1600, 1000);
+}
+
+void ModelTest::imageSize() {
+    QFETCH(QSize, widget);
+    QFETCH(QSize, image);
+    const CoilModelPainter painter(scenes::reportCoil(widget.width(), widget.height()));
+    QCOMPARE(painter.renderImage().size(), image);
+    QCOMPARE(painter.renderImage().format(), QImage::Format_RGB32);
+}
+
+void ModelTest::matchesReference_data() {
+    QTest::addColumn<CoilViewState>("state");
+    const CoilViewState report = scenes::reportCoil(720, 440);
+    QTest::newRow("report coil") << report;
+    QTest::newRow("report coil, dark") << camera(report, -28, 24, 1.0, true);
+    QTest::newRow("single layer") << singleLayer(20);
+    QTest::newRow("single layer, dark") << camera(singleLayer(20), 40, -30, 1.4, true);
+    QTest::newRow("one turn per layer") << scenes::turnsPerLayer(1, 3, 720, 440);
+    QTest::newRow("500 turns per layer") << helixTurns(500);
+    QTest::newRow("501 turns per layer") << helixTurns(501);
+    QTest::newRow("pitch 89") << camera(report, -28, 89, 1.0);
+    QTest::newRow("pitch -89") << camera(report, -28, -89, 1.0);
+    QTest::newRow("zoom 3") << camera(report, -28, 24, 3.0);
+    QTest::newRow("zoom 3, pitch 89, dark") << camera(report, 150, 89, 3.0, true);
+    QTest::newRow("zoom 0.25") << camera(report, -28, 24, 0.25);
+    QTest::newRow("straight on") << camera(report, 0, 0, 1.0);
+    QTest::newRow("end on") << camera(report, 90, 0, 1.0);
+    QTest::newRow("yaw beyond a turn") << camera(report, 1472, -13.5, 1.7);
+    CoilViewState big = report;
+    big.size = QSize(1200, 1000);
+    QTest::newRow("large widget") << big;
+    big.size = QSize(301, 251);
+    QTest::newRow("small widget") << big;
+    big.size = QSize(2000, 300);
+    QTest::newRow("wide widget") << camera(big, 10, 5, 2.0);
+}
+
+void ModelTest::matchesReference() {
+    QFETCH(CoilViewState, state);
+    const CoilModelPainter painter(state);
+    const QImage production = painter.renderImage();
+    const QImage reference = referenceModelImage(painter);
+    QCOMPARE(production.size(), reference.size());
+    if (production != reference) {
+        int differing = 0;
+        for (int y = 0; y < production.height(); ++y)
+            for (int x = 0; x < production.width(); ++x)
+                differing += production.pixel(x, y) != reference.pixel(x, y) ? 1 : 0;
+        QFAIL(qPrintable(QStringLiteral("%1 pixels differ").arg(differing)));
+    }
+    // The coil is there: copper pixels in the image.
+    int copper = 0;
+    for (int y = 0; y < production.height(); y += 4)
+        for (int x = 0; x < production.width(); x += 4) {
+            const QRgb p = production.pixel(x, y);
+            copper += qRed(p) > qBlue(p) + 60 ? 1 : 0;
+        }
+    QVERIFY(copper > 0);
+
+    // Rendered inside a larger buffer, nothing lands outside the frame.
+    const RasterFrame f = painter.frame();
+    const int margin = 4, stride = f.imageWidth + 2 * margin, rows = f.imageHeight + 2 * margin;
+    const QRgb sentinel = 0xff010203;
+    std::vector<QRgb> pixels(std::size_t(stride) * rows, sentinel);
+    std::vector<float> depth(pixels.size(), -std::numeric_limits<float>::infinity());
+    const std::size_t origin = std::size_t(margin) * stride + margin;
+    DepthRasterizer guarded(pixels.data() + origin, stride, depth.data() + origin, stride, f);
+    painter.buildScene(guarded);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < stride; ++x) {
+            const bool outside = x < margin || y < margin || x >= margin + f.imageWidth ||
+                                 y >= margin + f.imageHeight;
+            if (outside && pixels[std::size_t(y) * stride + x] != sentinel)
+                QFAIL(qPrintable(QStringLiteral("write outside the image at %1,%2")
+                                     .arg(x - margin)
+                                     .arg(y - margin)));
+        }
+}

@@ -1,0 +1,29 @@
+#include "CoilViewTest.h"
+#include "DrawingTest.h"
+#include "ModelTest.h"
+#include "RasterizerTest.h"
+
+#include <QApplication>
+#include <QTest>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    int failures = 0;
+    {
+        CoilViewTest test;
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    {
+        DrawingTest test;
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    {
+        RasterizerTest test;
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    {
+        ModelTest test;
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    return failures == 0 ? 0 : 1;
+}
