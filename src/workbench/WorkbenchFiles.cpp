@@ -123,6 +123,7 @@ void Workbench::applyProject(const coil::ProjectDocument& project) {
     turnsSpin->setValue(project.turns);
     modeCombo->setCurrentIndex(project.mode == coil::WindingMode::SingleLayer ? 1 : 0);
     titleEdit->setText(project.title);
+    titleEdit->setCursorPosition(0); // show the start of a long title, not its end
     notesEdit->setPlainText(project.notes);
 
     catalog = project.wires;

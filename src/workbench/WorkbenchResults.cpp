@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QAbstractItemModel>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -46,6 +47,8 @@ void Workbench::recalculate() {
         footer += QLatin1Char('\n') + text("singleHint");
     footerLabel->setText(footer);
 
+    // One repaint after the refill instead of one per cell.
+    resultsTable->setUpdatesEnabled(false);
     try {
         const coil::CoilGeometry geometry = collectProject().geometry;
         results =
@@ -54,6 +57,10 @@ void Workbench::recalculate() {
         const QLocale locale = numberLocale();
         const int n = int(results.size());
         resultsTable->setRowCount(n);
+        // The cells are filled with the model's signals held back (one
+        // dataChanged per cell made a large table slow) and announced once.
+        QAbstractItemModel* model = resultsTable->model();
+        const bool modelWasBlocked = model->blockSignals(true);
         for (int r = 0; r < n; ++r) {
             const coil::LayerResult& row = results[r];
             resultsTable->setItem(r, 0, resultItem(locale.toString(double(row.layers), 'f', 0)));
@@ -64,6 +71,9 @@ void Workbench::recalculate() {
             resultsTable->setItem(r, 4, resultItem(locale.toString(row.inductanceUh, 'f', 4)));
             resultsTable->setItem(r, 5, resultItem(locale.toString(row.resistanceOhm, 'f', 4)));
         }
+        model->blockSignals(modelWasBlocked);
+        if (n > 0)
+            emit model->dataChanged(model->index(0, 0), model->index(n - 1, resultsTable->columnCount() - 1));
         if (n > 0)
             resultsTable->setCurrentCell(std::min(keptRow, n - 1), keptColumn);
     } catch (const std::exception&) {
@@ -71,6 +81,7 @@ void Workbench::recalculate() {
         results.clear();
         resultsTable->setRowCount(0);
     }
+    resultsTable->setUpdatesEnabled(true);
 
     setOutputButtonsEnabled(!results.empty());
     updating = wasUpdating;
