@@ -430,6 +430,10 @@ void TestProject::failedWriteLeavesOldFile()
     // The save file cannot create its temporary file in a missing folder,
     // and a directory in place of the target cannot be replaced.
     QVERIFY(!errorOf([&] { writeProjectFile(dir.filePath("missing/x.helivane"), p); }).isEmpty());
+    QFile blocker(dir.filePath("blocker"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QVERIFY(!errorOf([&] { writeProjectFile(dir.filePath("blocker/x.helivane"), p); }).isEmpty());
     QVERIFY(QDir(dir.path()).mkdir("taken.helivane"));
     QVERIFY(!errorOf([&] { writeProjectFile(dir.filePath("taken.helivane"), p); }).isEmpty());
 
@@ -449,7 +453,7 @@ void TestProject::failedWriteLeavesOldFile()
 #endif
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"keep.helivane"});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"blocker", "keep.helivane"}));
 }
 
 void TestProject::invalidProjectIsNotWritten()
