@@ -337,13 +337,13 @@ const UiTextEntry uiTextTable[] = {
         "Air-core multilayer",
         "Multicouche à air",
         "Luftspule, mehrlagig",
-        "Multicapa con núcleo de aire"}},
+        "Multicapa en aire"}},
     {"single", {
         "Monostrato in aria",
         "Air-core single layer",
         "Monocouche à air",
         "Luftspule, einlagig",
-        "Una capa con núcleo de aire"}},
+        "Una capa en aire"}},
     {"mode", {
         "Avvolgimento",
         "Winding",
@@ -369,11 +369,11 @@ const UiTextEntry uiTextTable[] = {
         "Drahtkatalog",
         "Catálogo de hilos"}},
     {"manual", {
-        "Dimensioni personalizzate",
+        "Misure personalizzate",
         "Custom dimensions",
-        "Dimensions personnalisées",
+        "Cotes personnalisées",
         "Eigene Abmessungen",
-        "Dimensiones personalizadas"}},
+        "Medidas propias"}},
     {"turns", {
         "Spire (monostrato)",
         "Single-layer turns",

@@ -122,12 +122,15 @@ void Workbench::equalizeFormLabels() {
         if (auto* label = findChild<QLabel*>(QStringLiteral("label_") + QLatin1String(key)))
             labels.push_back(label);
     }
-    int width = 0;
+    // The column is as wide as the one label that must not wrap (the turns
+    // label) but at least LABEL_COLUMN_WIDTH; the others wrap into it, so the
+    // fields keep room for their texts.
+    constexpr int LABEL_COLUMN_WIDTH = 112;
     for (QLabel* label : labels) {
         label->ensurePolished();
         label->setMinimumSize(0, 0);
-        width = std::max(width, label->sizeHint().width());
     }
+    const int width = std::max(LABEL_COLUMN_WIDTH, turnsLabel->sizeHint().width());
     for (QLabel* label : labels) {
         label->setMinimumWidth(width);
         if (label->wordWrap())
