@@ -13,6 +13,6 @@ QJsonObject parseExtraCatalog(const QByteArray& json);
 QString extraCatalogText(const QJsonObject& root, const QString& member, const QString& key,
                          int language);
 
-// Test seam: forget the loaded document and read `path` at the next Russian or
-// Chinese lookup instead of ":/i18n/extra.json".
+// Test seam: forget the loaded document and read `path` (a file or a ":/" resource)
+// at the next Russian or Chinese lookup instead of ":/i18n/extra.json".
 void reloadExtraCatalogFrom(const QString& path);

@@ -29,7 +29,8 @@ const LanguageRow& rowFor(int index) {
     return languageTable[std::clamp(index, 0, LANGUAGE_COUNT - 1)];
 }
 
-Q_GLOBAL_STATIC(QTranslator, toolkitTranslator)
+// One object for the whole run: removed and reinstalled on every switch, never stacked.
+Q_GLOBAL_STATIC(QTranslator, sharedTranslator)
 
 } // namespace
 
@@ -80,8 +81,12 @@ int workbenchLanguageMap(int languageIndex) {
     return map[std::clamp(languageIndex, 0, LANGUAGE_COUNT - 1)];
 }
 
+const QTranslator* toolkitTranslator() {
+    return sharedTranslator();
+}
+
 void applyToolkitLanguage(int languageIndex) {
-    QTranslator* translator = toolkitTranslator();
+    QTranslator* translator = sharedTranslator();
     QCoreApplication::removeTranslator(translator);
 
     const QLocale locale(languageLocaleName(languageIndex));

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QTranslator;
+
 // LanguageIndex: order of the language selector and of the built-in text tables.
 enum LanguageIndex : int {
     LanguageItalian = 0,
@@ -37,3 +39,7 @@ int workbenchLanguageMap(int languageIndex); // LanguageIndex -> CatalogLanguage
 
 // Installs the toolkit's own translations and sets the default locale.
 void applyToolkitLanguage(int languageIndex);
+
+// The one translator applyToolkitLanguage reuses; lets tests check that switching
+// languages neither creates nor stacks translators.
+const QTranslator* toolkitTranslator();

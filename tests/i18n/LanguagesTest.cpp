@@ -1,12 +1,15 @@
 #include "I18nTests.h"
 
 #include "i18n/Languages.h"
+#include "i18n/Localization.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSignalSpy>
+#include <QTranslator>
 #include <QtTest>
 
 #include <climits>
@@ -16,6 +19,19 @@ namespace {
 QString toolkitCancel() {
     return QCoreApplication::translate("QPlatformTheme", "Cancel");
 }
+
+// Counts the LanguageChange events the application receives: the toolkit sends one
+// when a translator leaves its list and one when a translator with texts joins it.
+class LanguageChangeCounter : public QObject {
+public:
+    int count = 0;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::LanguageChange)
+            ++count;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -211,6 +227,66 @@ private slots:
         QCOMPARE(bundled, QStringLiteral("Annuler"));
         applyToolkitLanguage(LanguageGerman);
         QCOMPARE(toolkitCancel(), QStringLiteral("Abbrechen"));
+    }
+
+    void switchingNeverStacksTranslators_data() {
+        QTest::addColumn<bool>("throughService");
+        QTest::newRow("applyToolkitLanguage") << false;
+        QTest::newRow("Localization::setLanguage") << true;
+    }
+
+    // Fifty rounds through every language. A translator left installed behind the
+    // current one would answer for English (whose catalogue has no "Cancel") and would
+    // miss the removal event of every switch.
+    void switchingNeverStacksTranslators() {
+        QFETCH(bool, throughService);
+        // Ends each round on English, right after Chinese; German is in the middle.
+        const int order[LANGUAGE_COUNT] = {LanguageItalian, LanguageFrench,  LanguageGerman,
+                                           LanguageSpanish, LanguageRussian, LanguageChinese,
+                                           LanguageEnglish};
+        const QString cancel[LANGUAGE_COUNT] = {
+            QStringLiteral("Annulla"),   QStringLiteral("Cancel"),   QStringLiteral("Annuler"),
+            QStringLiteral("Abbrechen"), QStringLiteral("Cancelar"), QStringLiteral("Отмена"),
+            QStringLiteral("取消"),
+        };
+        Localization& service = Localization::instance();
+        const auto switchTo = [&](int index) {
+            if (throughService)
+                service.setLanguage(workbenchLanguageMap(index));
+            else
+                applyToolkitLanguage(index);
+        };
+        switchTo(LanguageEnglish);
+        const QTranslator* const translator = toolkitTranslator();
+        QVERIFY(translator != nullptr);
+        const int appChildren = QCoreApplication::instance()->children().size();
+
+        LanguageChangeCounter counter;
+        QCoreApplication::instance()->installEventFilter(&counter);
+        QSignalSpy changed(&service, &Localization::languageChanged);
+        const int rounds = 50;
+        for (int round = 0; round < rounds; ++round) {
+            for (const int index : order) {
+                const int before = counter.count;
+                switchTo(index);
+                const QByteArray where =
+                    QStringLiteral("round %1, %2").arg(round).arg(languageCode(index)).toUtf8();
+                // One removal, plus the installation, which the toolkit announces only
+                // for a catalogue with texts (its English one holds just plural rules).
+                const int expected = translator->isEmpty() ? 1 : 2;
+                QVERIFY2(counter.count - before == expected, where.constData());
+                QVERIFY2(toolkitTranslator() == translator, where.constData());
+                QCOMPARE(toolkitCancel(), cancel[index]);
+            }
+        }
+        QCoreApplication::instance()->removeEventFilter(&counter);
+
+        QCOMPARE(changed.count(), throughService ? rounds * LANGUAGE_COUNT : 0);
+        QCOMPARE(QCoreApplication::instance()->children().size(), appChildren);
+        QCOMPARE(toolkitCancel(), QStringLiteral("Cancel"));
+        switchTo(LanguageGerman);
+        QCOMPARE(toolkitCancel(), QStringLiteral("Abbrechen"));
+        switchTo(LanguageEnglish);
     }
 
     void cleanupTestCase() { applyToolkitLanguage(LanguageEnglish); }

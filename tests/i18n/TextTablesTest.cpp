@@ -21,6 +21,8 @@
 namespace {
 
 const QString productionCatalog = QStringLiteral(":/i18n/extra.json");
+// Built into this test program only; lacks most entries on purpose.
+const QString incompleteCatalog = QStringLiteral(":/test/incomplete_extra.json");
 
 // The shared-catalogue texts the program looks up (menus and information dialog).
 const char* const sharedKeys[] = {
@@ -110,6 +112,7 @@ private slots:
     void initTestCase() {
         QVERIFY(scratch.isValid());
         QVERIFY2(QFile::exists(productionCatalog), "resource not compiled in");
+        QVERIFY2(QFile::exists(incompleteCatalog), "test resource not compiled in");
     }
 
     void cleanup() { reloadExtraCatalogFrom(productionCatalog); }
@@ -290,6 +293,67 @@ private slots:
         Localization::instance().setLanguage(CatalogRussian);
         QCOMPARE(Localization::instance().translate("Info"), QStringLiteral("Info"));
         Localization::instance().setLanguage(CatalogEnglish);
+    }
+
+    void incompleteResource_data() {
+        QTest::addColumn<QString>("lookup"); // "ui", "workbench" or "translate"
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("expected");
+
+        const QString closeSpanish = uiText("closeTool", LanguageSpanish);
+        const QString resetSpanish = uiText("resetView", LanguageSpanish);
+        const QString programInfo = QStringLiteral("Program information...");
+        QTest::newRow("named present/ru") << "ui"
+                                          << "toolsMenu" << 5 << "Инструменты (неполный)";
+        QTest::newRow("named present/zh") << "ui"
+                                          << "toolsMenu" << 6 << "工具（不完整）";
+        QTest::newRow("named missing/ru") << "ui"
+                                          << "closeTool" << 5 << closeSpanish;
+        QTest::newRow("named missing/zh") << "ui"
+                                          << "closeTool" << 6 << closeSpanish;
+        QTest::newRow("named one element/ru") << "ui"
+                                              << "resetView" << 5 << resetSpanish;
+        QTest::newRow("named one element/zh") << "ui"
+                                              << "resetView" << 6 << resetSpanish;
+        QTest::newRow("unknown id/ru") << "ui"
+                                       << "noSuchText" << 5 << "noSuchText";
+        QTest::newRow("unknown id/zh") << "ui"
+                                       << "noSuchText" << 6 << "noSuchText";
+        QTest::newRow("numbered present/ru") << "workbench"
+                                             << "7" << 5 << "Слои (неполный)";
+        QTest::newRow("numbered missing/ru") << "workbench"
+                                             << "6" << 5 << QString();
+        QTest::newRow("numbered missing/zh") << "workbench"
+                                             << "6" << 6 << QString();
+        QTest::newRow("translate present/zh") << "translate"
+                                              << "Info" << 6 << "信息（不完整）";
+        QTest::newRow("translate missing/ru") << "translate" << programInfo << 5 << programInfo;
+        QTest::newRow("translate missing/zh") << "translate" << programInfo << 6 << programInfo;
+    }
+
+    // The lookup rules against a resource that lacks most entries: the Spanish text
+    // for a named text, nothing for a numbered text, the id for an unknown id and the
+    // English key for the shared catalogue.
+    void incompleteResource() {
+        QFETCH(QString, lookup);
+        QFETCH(QString, key);
+        QFETCH(int, language);
+        QFETCH(QString, expected);
+        reloadExtraCatalogFrom(incompleteCatalog);
+
+        QString text;
+        if (lookup == QLatin1String("ui")) {
+            text = uiText(key, language);
+        } else if (lookup == QLatin1String("workbench")) {
+            text = workbenchText(key.toInt(), language);
+        } else {
+            Localization& service = Localization::instance();
+            service.setLanguage(workbenchLanguageMap(language));
+            text = service.translate(key.toUtf8().constData());
+            service.setLanguage(CatalogEnglish);
+        }
+        QCOMPARE(text, expected);
     }
 
     void malformedResource_data() {
