@@ -1,7 +1,10 @@
 // The model is re-rendered on every mouse move while the user rotates it, on
-// the GUI thread: a frame must stay well inside a display refresh.
+// the GUI thread: a frame must stay well inside a display refresh. Each case is
+// timed with the plain reference rasterizer and with the production one, side
+// by side, and the run ends with a table of the two and their ratio.
 #include "ReferenceRasterizer.h"
 #include "view/CoilModelPainter.h"
+#include "view/DepthRasterizer.h"
 #include "view/DimensionDrawingPainter.h"
 
 #include <QGuiApplication>
@@ -10,78 +13,159 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <string>
+#include <type_traits>
+#include <vector>
+
 namespace {
 
-enum Coil { ReportCoil, LargeCoil, DenseCoil };
+const char* const modelHint = "Drag to rotate \u00b7 wheel to zoom \u00b7 double-click to reset. "
+                              "Schematic former; selected layer.";
 
-CoilViewState coilState(Coil coil, int width, int height) {
+struct ModelCase {
+    const char* name;
+    CoilViewState state;
+};
+
+// The default coil: D1 25, H 25, B 16, 1.0/1.06 wire; the row of 3 layers, 69 turns.
+CoilViewState defaultCoil(int width, int height, bool dark) {
     CoilViewState s;
+    s.geometry = {25.0, 25.0, 16.0, 1.0, 1.06};
+    s.row.layers = 3;
+    s.row.totalTurns = 69;
     s.size = QSize(width, height);
-    s.dark = true;
-    switch (coil) {
-    case ReportCoil: // D1 25, H 25, B 16, 1.0/1.06 wire, 3 layers of 23 turns
-        s.geometry = {25.0, 25.0, 16.0, 1.0, 1.06};
-        s.row.layers = 3;
-        s.row.totalTurns = 69;
-        break;
-    case LargeCoil: // the largest helix: 500 turns in the outer layer
-        s.geometry = {60.0, 100.0, 10.0, 0.16, 0.2};
-        s.row.layers = 40;
-        s.row.totalTurns = 20000;
-        break;
-    case DenseCoil: // the same coil drawn close up
-        s.geometry = {60.0, 100.0, 10.0, 0.16, 0.2};
-        s.row.layers = 40;
-        s.row.totalTurns = 20000;
-        s.zoom = 3.0;
-        break;
-    }
+    s.dark = dark;
+    s.hint = QString::fromUtf8(modelHint);
+    s.simplifiedSuffix = QStringLiteral("simplified envelope");
     return s;
 }
 
-void setLabels(benchmark::State& state, const CoilModelPainter& painter) {
-    state.SetLabel(std::to_string(painter.layout().imageWidth) + "x" +
-                   std::to_string(painter.layout().imageHeight) + " image, J " +
-                   std::to_string(painter.layout().modelledTurns));
+// The default coil lengthened until each of its 3 layers holds `turns` turns,
+// in the dark hero card widened until the supersampled image is the largest
+// there is (1599 x 1400).
+CoilViewState lengthenedCoil(int turns) {
+    CoilViewState s = defaultCoil(1067, 934, true);
+    s.geometry.lengthMm = turns * 1.06;
+    s.row.totalTurns = 3 * turns;
+    return s;
 }
 
-// The supersampled model image alone, production rasterizer.
-void modelImage(benchmark::State& state) {
-    const CoilViewState s =
-        coilState(Coil(state.range(0)), int(state.range(1)), int(state.range(2)));
+std::vector<ModelCase> modelCases() {
+    // The hero card while the user drags: 60 px to the right, 20 px down.
+    CoilViewState drag = defaultCoil(1000, 360, true);
+    drag.yaw = -28.0 + 30.0;
+    drag.pitch = 24.0 + 10.0;
+    return {
+        {"ReportModel", defaultCoil(720, 440, false)}, // the report's light 720 x 440 image
+        {"HeroDrag", drag},
+        {"WorstHelix", lengthenedCoil(maxHelixTurns)}, // 480 000 helix triangles
+        {"SimplifiedEnvelope", lengthenedCoil(maxHelixTurns + 1)},
+    };
+}
+
+// The widget's paint event: background, then the model painter.
+void paintWidget(QImage& widget, const CoilViewState& s, const QImage* referenceImage) {
+    QPainter p(&widget);
+    p.setRenderHint(QPainter::Antialiasing, true);
     const CoilModelPainter painter(s);
-    setLabels(state, painter);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(painter.renderImage());
+    p.fillRect(widget.rect(), painter.background());
+    if (!referenceImage) {
+        painter.paint(p);
+        return;
+    }
+    // What CoilModelPainter::paint does, around the reference image.
+    const double w = s.size.width(), h = s.size.height();
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.drawImage(QRectF(0.0, 0.0, w, h), *referenceImage);
+    p.restore();
+    p.setPen(painter.textColour());
+    p.drawText(QRectF(15.0, 12.0, w - 30.0, 45.0), Qt::AlignLeft | Qt::AlignTop, painter.caption());
+    p.drawText(QRectF(15.0, h - 45.0, w - 30.0, 40.0), Qt::AlignCenter | Qt::TextWordWrap, s.hint);
 }
 
-// The same frame with the plain bounding-box rasterizer.
-void modelImageReference(benchmark::State& state) {
-    const CoilViewState s =
-        coilState(Coil(state.range(0)), int(state.range(1)), int(state.range(2)));
-    const CoilModelPainter painter(s);
-    setLabels(state, painter);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(referenceModelImage(painter));
+void setLabel(benchmark::State& state, const CoilModelPainter& painter, std::string extra = {}) {
+    const ModelLayout& m = painter.layout();
+    state.SetLabel(std::to_string(m.imageWidth) + "x" + std::to_string(m.imageHeight) +
+                   " image, J " + std::to_string(m.modelledTurns) + extra);
 }
 
-// A whole widget frame while rotating: image, smooth downscale and texts.
-void modelFrame(benchmark::State& state) {
-    CoilViewState s = coilState(Coil(state.range(0)), int(state.range(1)), int(state.range(2)));
-    s.hint = QStringLiteral("Drag to rotate \u00b7 wheel to zoom \u00b7 double-click to reset.");
+// The whole paint as the widget does it: scene, rasterization, downscale, texts.
+void paintReference(benchmark::State& state, const CoilViewState& s) {
     QImage widget(s.size, QImage::Format_ARGB32_Premultiplied);
+    setLabel(state, CoilModelPainter(s));
+    // Both variants must paint the same widget, or the comparison means nothing.
+    QImage production(s.size, QImage::Format_ARGB32_Premultiplied);
+    paintWidget(production, s, nullptr);
+    const QImage image = referenceModelImage(CoilModelPainter(s));
+    paintWidget(widget, s, &image);
+    if (widget != production) {
+        state.SkipWithError("reference and production paint different widgets");
+        return;
+    }
     for (auto _ : state) {
-        s.yaw += 0.5;
-        QPainter p(&widget);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.fillRect(widget.rect(), QColor("#192a32"));
-        CoilModelPainter(s).paint(p);
+        const QImage image = referenceModelImage(CoilModelPainter(s));
+        paintWidget(widget, s, &image);
+    }
+}
+
+void paintProduction(benchmark::State& state, const CoilViewState& s) {
+    QImage widget(s.size, QImage::Format_ARGB32_Premultiplied);
+    setLabel(state, CoilModelPainter(s));
+    for (auto _ : state)
+        paintWidget(widget, s, nullptr);
+}
+
+// The rasterization alone: the scene's triangles are recorded once and replayed
+// into a freshly cleared image and depth buffer.
+class RecordedScene final : public TriangleSink {
+public:
+    struct Triangle {
+        QVector3D a, b, c;
+        QRgb colour;
+    };
+    void rasterizeTriangle(const QVector3D& a, const QVector3D& b, const QVector3D& c,
+                           QRgb colour) override {
+        triangles.push_back({a, b, c, colour});
+    }
+    void replay(TriangleSink& sink) const {
+        for (const Triangle& t : triangles)
+            sink.rasterizeTriangle(t.a, t.b, t.c, t.colour);
+    }
+    std::vector<Triangle> triangles;
+};
+
+template <typename Rasterizer> void rasterize(benchmark::State& state, const CoilViewState& s) {
+    const CoilModelPainter painter(s);
+    RecordedScene scene;
+    painter.buildScene(scene);
+    setLabel(state, painter, ", " + std::to_string(scene.triangles.size()) + " triangles");
+    QImage image = painter.blankImage();
+    std::vector<float> depth(std::size_t(image.width()) * image.height());
+    for (auto _ : state) {
+        state.PauseTiming();
+        image.fill(painter.background());
+        std::fill(depth.begin(), depth.end(), -std::numeric_limits<float>::infinity());
+        state.ResumeTiming();
+        if constexpr (std::is_same_v<Rasterizer, DepthRasterizer>) {
+            DepthRasterizer rasterizer(image, depth.data(), painter.frame());
+            scene.replay(rasterizer);
+        } else {
+            ReferenceRasterizer rasterizer(image, depth, painter.frame());
+            scene.replay(rasterizer);
+        }
+        benchmark::DoNotOptimize(image.constBits());
     }
 }
 
 void drawingFrame(benchmark::State& state) {
-    CoilViewState s = coilState(ReportCoil, 720, 360);
-    s.dark = false;
+    CoilViewState s = defaultCoil(720, 360, false);
+    s.hint = QString::fromUtf8("H: winding length \u00b7 B: available radial space \u00b7 dashed: "
+                               "maximum envelope \u00b7 dimensions in mm");
     QImage widget(s.size, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QPainter p(&widget);
@@ -91,26 +175,73 @@ void drawingFrame(benchmark::State& state) {
     }
 }
 
-void sizes(benchmark::internal::Benchmark* b) {
-    b->Args({ReportCoil, 720, 440});
-    b->Args({ReportCoil, 900, 450});
-    b->Args({LargeCoil, 900, 450});
-    b->Args({DenseCoil, 900, 450});
-    b->Unit(benchmark::kMillisecond);
-}
+// The console output, followed by reference and production side by side.
+class RatioReporter final : public benchmark::ConsoleReporter {
+public:
+    explicit RatioReporter(OutputOptions options)
+        : ConsoleReporter(options) {}
 
-BENCHMARK(modelImage)->Apply(sizes);
-BENCHMARK(modelImageReference)->Apply(sizes);
-BENCHMARK(modelFrame)->Apply(sizes);
-BENCHMARK(drawingFrame)->Unit(benchmark::kMillisecond);
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            // With repetitions, the median stands for the case; otherwise the one run.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type != Run::RT_Iteration && !median)
+                continue;
+            const std::string& name = run.run_name.function_name;
+            if (times.find(name) == times.end())
+                order.push_back(name);
+            times[name] = run.GetAdjustedRealTime();
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-30s %14s %15s %7s\n", "Case", "Reference ms", "Production ms", "Ratio");
+        for (const std::string& name : order) {
+            const double reference = times[name];
+            const std::string prefix = name.substr(0, name.rfind('/'));
+            if (name.compare(prefix.size(), std::string::npos, "/Reference") != 0)
+                continue;
+            const auto production = times.find(prefix + "/Production");
+            if (production == times.end())
+                continue;
+            std::printf("%-30s %14.2f %15.2f %6.1fx\n", prefix.c_str(), reference,
+                        production->second, reference / production->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> times;
+    std::vector<std::string> order; // as run
+};
 
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+
+    for (const ModelCase& c : modelCases()) {
+        const std::string name = c.name;
+        const CoilViewState& s = c.state;
+        const auto add = [&](const std::string& variant, auto fn) {
+            benchmark::RegisterBenchmark((name + variant).c_str(), fn, s)
+                ->Unit(benchmark::kMillisecond);
+        };
+        add("/paint/Reference", paintReference);
+        add("/paint/Production", paintProduction);
+        add("/raster/Reference", rasterize<ReferenceRasterizer>);
+        add("/raster/Production", rasterize<DepthRasterizer>);
+    }
+    benchmark::RegisterBenchmark("drawingFrame", drawingFrame)->Unit(benchmark::kMillisecond);
+
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    // Plain text: the figures are meant to be copied.
+    RatioReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }
