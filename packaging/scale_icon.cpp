@@ -4,8 +4,7 @@
 
 #include <cstdio>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 4) {
         std::fprintf(stderr, "usage: scale_icon <in.png> <size> <out.png>\n");
         return 2;
@@ -14,7 +13,6 @@ int main(int argc, char** argv)
     const int size = QString::fromLocal8Bit(argv[2]).toInt();
     if (source.isNull() || size <= 0)
         return 1;
-    const QImage scaled =
-        source.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QImage scaled = source.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return scaled.save(QString::fromLocal8Bit(argv[3])) ? 0 : 1;
 }

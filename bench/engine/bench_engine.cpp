@@ -8,16 +8,14 @@
 
 namespace {
 
-void multilayerDefault(benchmark::State& state)
-{
+void multilayerDefault(benchmark::State& state) {
     const coil::CoilGeometry g;
     for (auto _ : state)
         benchmark::DoNotOptimize(coil::multilayerTable(g));
 }
 BENCHMARK(multilayerDefault);
 
-void multilayerLargest(benchmark::State& state)
-{
+void multilayerLargest(benchmark::State& state) {
     // 10,000 layers: B / dIns at its limit.
     const coil::CoilGeometry g{25.0, 100.0, 1000.0, 0.1, 0.1};
     for (auto _ : state)
@@ -25,16 +23,14 @@ void multilayerLargest(benchmark::State& state)
 }
 BENCHMARK(multilayerLargest);
 
-void targetLargest(benchmark::State& state)
-{
+void targetLargest(benchmark::State& state) {
     const coil::CoilGeometry g{25.0, 100.0, 1000.0, 0.1, 0.1};
     for (auto _ : state)
         benchmark::DoNotOptimize(coil::turnsForTarget(g, coil::WindingMode::Multilayer, 5000.0));
 }
 BENCHMARK(targetLargest);
 
-void projectRoundTrip(benchmark::State& state)
-{
+void projectRoundTrip(benchmark::State& state) {
     coil::ProjectDocument p;
     p.wires.assign(1000, coil::WireSpec{QStringLiteral("Cu 0.315 mm"), 0.315, 0.371});
     for (auto _ : state)

@@ -14,8 +14,7 @@ namespace {
 Workbench* window = nullptr;
 
 // Alternates between two values so that every step really changes the field.
-void editRadialSpace(benchmark::State& state, double first, double second, bool paint)
-{
+void editRadialSpace(benchmark::State& state, double first, double second, bool paint) {
     QDoubleSpinBox* radial = window->dimensionSpins[2];
     bool flip = false;
     for (auto _ : state) {
@@ -27,22 +26,24 @@ void editRadialSpace(benchmark::State& state, double first, double second, bool 
     state.counters["rows"] = double(window->results.size());
 }
 
-void editLargestTable(benchmark::State& state) { editRadialSpace(state, 10000.0, 9999.0, false); }
+void editLargestTable(benchmark::State& state) {
+    editRadialSpace(state, 10000.0, 9999.0, false);
+}
 BENCHMARK(editLargestTable)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void editLargestTableAndPaint(benchmark::State& state)
-{
+void editLargestTableAndPaint(benchmark::State& state) {
     editRadialSpace(state, 10000.0, 9999.0, true);
 }
 BENCHMARK(editLargestTableAndPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void editDefaultTableAndPaint(benchmark::State& state) { editRadialSpace(state, 16.0, 15.0, true); }
+void editDefaultTableAndPaint(benchmark::State& state) {
+    editRadialSpace(state, 16.0, 15.0, true);
+}
 BENCHMARK(editDefaultTableAndPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());

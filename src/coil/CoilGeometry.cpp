@@ -14,14 +14,12 @@ constexpr double MAX_DIMENSION_MM = 10000.0;
 
 } // namespace
 
-bool operator==(const CoilGeometry& a, const CoilGeometry& b)
-{
-    return a.formerMm == b.formerMm && a.lengthMm == b.lengthMm && a.radialMm == b.radialMm
-           && a.copperMm == b.copperMm && a.insulatedMm == b.insulatedMm;
+bool operator==(const CoilGeometry& a, const CoilGeometry& b) {
+    return a.formerMm == b.formerMm && a.lengthMm == b.lengthMm && a.radialMm == b.radialMm &&
+           a.copperMm == b.copperMm && a.insulatedMm == b.insulatedMm;
 }
 
-int fitCount(double space, double pitch)
-{
+int fitCount(double space, double pitch) {
     if (!isFinite(space) || !isFinite(pitch) || space < 0.0 || pitch <= 0.0)
         throw std::invalid_argument("invalid pitch");
     const double q = space / pitch;
@@ -31,8 +29,7 @@ int fitCount(double space, double pitch)
     return static_cast<int>(q + 1e-10);
 }
 
-void validateGeometry(const CoilGeometry& g)
-{
+void validateGeometry(const CoilGeometry& g) {
     for (double v : {g.formerMm, g.lengthMm, g.radialMm, g.copperMm, g.insulatedMm}) {
         if (!isFinite(v) || v < MIN_DIMENSION_MM || v > MAX_DIMENSION_MM)
             throw std::invalid_argument("dimensions must be between 0.001 and 10000 mm");
@@ -46,8 +43,12 @@ void validateGeometry(const CoilGeometry& g)
         throw std::invalid_argument("geometry exceeds calculation limits");
 }
 
-int turnsPerLayer(const CoilGeometry& g) { return fitCount(g.lengthMm, g.insulatedMm); }
+int turnsPerLayer(const CoilGeometry& g) {
+    return fitCount(g.lengthMm, g.insulatedMm);
+}
 
-int maxLayers(const CoilGeometry& g) { return fitCount(g.radialMm, g.insulatedMm); }
+int maxLayers(const CoilGeometry& g) {
+    return fitCount(g.radialMm, g.insulatedMm);
+}
 
 } // namespace coil

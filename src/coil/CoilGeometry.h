@@ -12,7 +12,9 @@ struct CoilGeometry {
 };
 
 bool operator==(const CoilGeometry& a, const CoilGeometry& b);
-inline bool operator!=(const CoilGeometry& a, const CoilGeometry& b) { return !(a == b); }
+inline bool operator!=(const CoilGeometry& a, const CoilGeometry& b) {
+    return !(a == b);
+}
 
 // Whole pitches that fit in space. Throws std::invalid_argument.
 int fitCount(double space, double pitch);

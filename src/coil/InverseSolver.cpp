@@ -10,8 +10,7 @@ namespace coil {
 
 namespace {
 
-InverseResult fromRow(const LayerResult& row, double minimum, double maximum, double target)
-{
+InverseResult fromRow(const LayerResult& row, double minimum, double maximum, double target) {
     InverseResult r;
     r.layers = row.layers;
     r.totalTurns = row.totalTurns;
@@ -25,8 +24,7 @@ InverseResult fromRow(const LayerResult& row, double minimum, double maximum, do
     return r;
 }
 
-InverseResult singleLayerTarget(const CoilGeometry& g, double target)
-{
+InverseResult singleLayerTarget(const CoilGeometry& g, double target) {
     const int cap = turnsPerLayer(g);
     const double l1 = singleLayer(g, 1).inductanceUh;
     const double lCap = singleLayer(g, cap).inductanceUh;
@@ -42,12 +40,12 @@ InverseResult singleLayerTarget(const CoilGeometry& g, double target)
     return fromRow(candidate, l1, lCap, target);
 }
 
-InverseResult multilayerTarget(const CoilGeometry& g, double target)
-{
+InverseResult multilayerTarget(const CoilGeometry& g, double target) {
     const std::vector<LayerResult> rows = multilayerTable(g);
     // Inductance rises strictly with the layer count.
-    auto found = std::lower_bound(rows.begin(), rows.end(), target,
-                                  [](const LayerResult& row, double t) { return row.inductanceUh < t; });
+    auto found =
+        std::lower_bound(rows.begin(), rows.end(), target,
+                         [](const LayerResult& row, double t) { return row.inductanceUh < t; });
     if (found == rows.end())
         found = rows.end() - 1;
     if (found != rows.begin()) {
@@ -60,8 +58,7 @@ InverseResult multilayerTarget(const CoilGeometry& g, double target)
 
 } // namespace
 
-InverseResult turnsForTarget(const CoilGeometry& g, WindingMode mode, double targetUh)
-{
+InverseResult turnsForTarget(const CoilGeometry& g, WindingMode mode, double targetUh) {
     validateGeometry(g);
     requirePositiveFinite(targetUh);
     return mode == WindingMode::SingleLayer ? singleLayerTarget(g, targetUh)

@@ -12,19 +12,19 @@ namespace {
 constexpr double MM_PER_INCH = 25.4;
 constexpr double DIAMETER_MM_TO_RADIUS_INCH = 50.8;
 
-double crossSectionMm2(double copperMm) { return PI * copperMm * copperMm * 0.25; }
+double crossSectionMm2(double copperMm) {
+    return PI * copperMm * copperMm * 0.25;
+}
 
 } // namespace
 
-bool operator==(const LayerResult& a, const LayerResult& b)
-{
-    return a.layers == b.layers && a.totalTurns == b.totalTurns
-           && a.meanDiameterMm == b.meanDiameterMm && a.wireLengthM == b.wireLengthM
-           && a.inductanceUh == b.inductanceUh && a.resistanceOhm == b.resistanceOhm;
+bool operator==(const LayerResult& a, const LayerResult& b) {
+    return a.layers == b.layers && a.totalTurns == b.totalTurns &&
+           a.meanDiameterMm == b.meanDiameterMm && a.wireLengthM == b.wireLengthM &&
+           a.inductanceUh == b.inductanceUh && a.resistanceOhm == b.resistanceOhm;
 }
 
-std::vector<LayerResult> multilayerTable(const CoilGeometry& g)
-{
+std::vector<LayerResult> multilayerTable(const CoilGeometry& g) {
     validateGeometry(g);
     const int c = turnsPerLayer(g);
     const int nMax = maxLayers(g);
@@ -52,8 +52,7 @@ std::vector<LayerResult> multilayerTable(const CoilGeometry& g)
     return rows;
 }
 
-SingleLayerResult singleLayer(const CoilGeometry& g, int turns)
-{
+SingleLayerResult singleLayer(const CoilGeometry& g, int turns) {
     validateGeometry(g);
     if (turns <= 0 || turns > turnsPerLayer(g))
         throw std::invalid_argument("single layer turns do not fit");
@@ -65,10 +64,9 @@ SingleLayerResult singleLayer(const CoilGeometry& g, int turns)
     return {1, turns, meanDiameter, wire, inductance, resistance};
 }
 
-double singleLayerInductance(double diameterMm, double lengthMm, int turns)
-{
-    if (!isFinite(diameterMm) || !isFinite(lengthMm) || diameterMm <= 0.0 || lengthMm <= 0.0
-        || turns <= 0)
+double singleLayerInductance(double diameterMm, double lengthMm, int turns) {
+    if (!isFinite(diameterMm) || !isFinite(lengthMm) || diameterMm <= 0.0 || lengthMm <= 0.0 ||
+        turns <= 0)
         throw std::invalid_argument("invalid single layer geometry");
     const double r = diameterMm / DIAMETER_MM_TO_RADIUS_INCH;
     const double l = lengthMm / MM_PER_INCH;

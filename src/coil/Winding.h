@@ -19,7 +19,9 @@ struct LayerResult {
 using SingleLayerResult = LayerResult;
 
 bool operator==(const LayerResult& a, const LayerResult& b);
-inline bool operator!=(const LayerResult& a, const LayerResult& b) { return !(a == b); }
+inline bool operator!=(const LayerResult& a, const LayerResult& b) {
+    return !(a == b);
+}
 
 // Rows for 1 .. maxLayers full layers. Throws std::invalid_argument.
 std::vector<LayerResult> multilayerTable(const CoilGeometry& g);

@@ -13,7 +13,9 @@ struct WireSpec {
 };
 
 bool operator==(const WireSpec& a, const WireSpec& b);
-inline bool operator!=(const WireSpec& a, const WireSpec& b) { return !(a == b); }
+inline bool operator!=(const WireSpec& a, const WireSpec& b) {
+    return !(a == b);
+}
 
 // Insertion order is kept; names need not be unique.
 using WireCatalog = std::vector<WireSpec>;

@@ -25,7 +25,9 @@ struct ToolSettings {
 };
 
 bool operator==(const ToolSettings& a, const ToolSettings& b);
-inline bool operator!=(const ToolSettings& a, const ToolSettings& b) { return !(a == b); }
+inline bool operator!=(const ToolSettings& a, const ToolSettings& b) {
+    return !(a == b);
+}
 
 struct ProjectDocument {
     CoilGeometry geometry;
@@ -39,7 +41,9 @@ struct ProjectDocument {
 };
 
 bool operator==(const ProjectDocument& a, const ProjectDocument& b);
-inline bool operator!=(const ProjectDocument& a, const ProjectDocument& b) { return !(a == b); }
+inline bool operator!=(const ProjectDocument& a, const ProjectDocument& b) {
+    return !(a == b);
+}
 
 constexpr int MAX_TITLE_LENGTH = 500;
 constexpr int MAX_NOTES_LENGTH = 100000;

@@ -17,11 +17,14 @@ namespace {
 
 const QString FORMAT_ID = QStringLiteral("tornwic.helivane");
 
-[[noreturn]] void fail(const char* message) { throw std::runtime_error(message); }
-[[noreturn]] void fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
+[[noreturn]] void fail(const char* message) {
+    throw std::runtime_error(message);
+}
+[[noreturn]] void fail(const QString& message) {
+    throw std::runtime_error(message.toStdString());
+}
 
-QJsonObject geometryToJson(const CoilGeometry& g)
-{
+QJsonObject geometryToJson(const CoilGeometry& g) {
     QJsonObject o;
     o.insert(QStringLiteral("formerMm"), g.formerMm);
     o.insert(QStringLiteral("lengthMm"), g.lengthMm);
@@ -31,8 +34,7 @@ QJsonObject geometryToJson(const CoilGeometry& g)
     return o;
 }
 
-QJsonObject toolsToJson(const ToolSettings& t)
-{
+QJsonObject toolsToJson(const ToolSettings& t) {
     QJsonObject o;
     o.insert(QStringLiteral("targetMicrohenry"), t.targetMicrohenry);
     o.insert(QStringLiteral("lcMode"), t.lcMode);
@@ -50,8 +52,7 @@ QJsonObject toolsToJson(const ToolSettings& t)
     return o;
 }
 
-QJsonArray wiresToJson(const WireCatalog& wires)
-{
+QJsonArray wiresToJson(const WireCatalog& wires) {
     QJsonArray a;
     for (const WireSpec& w : wires) {
         QJsonObject o;
@@ -63,8 +64,7 @@ QJsonArray wiresToJson(const WireCatalog& wires)
     return a;
 }
 
-ToolSettings toolsFromJson(const QJsonObject& o)
-{
+ToolSettings toolsFromJson(const QJsonObject& o) {
     const QJsonValue selectedL = o.value(QStringLiteral("useSelectedL"));
     const QJsonValue selectedR = o.value(QStringLiteral("useSelectedR"));
     if (!selectedL.isBool() || !selectedR.isBool())
@@ -86,8 +86,7 @@ ToolSettings toolsFromJson(const QJsonObject& o)
     return t;
 }
 
-CoilGeometry geometryFromJson(const QJsonObject& o)
-{
+CoilGeometry geometryFromJson(const QJsonObject& o) {
     CoilGeometry g;
     g.formerMm = requireNumber(o, QStringLiteral("formerMm"));
     g.lengthMm = requireNumber(o, QStringLiteral("lengthMm"));
@@ -99,8 +98,7 @@ CoilGeometry geometryFromJson(const QJsonObject& o)
 
 } // namespace
 
-QByteArray projectToJson(const ProjectDocument& document)
-{
+QByteArray projectToJson(const ProjectDocument& document) {
     QJsonObject top;
     top.insert(QStringLiteral("format"), FORMAT_ID);
     top.insert(QStringLiteral("schemaVersion"), 2);
@@ -117,8 +115,7 @@ QByteArray projectToJson(const ProjectDocument& document)
     return QJsonDocument(top).toJson(QJsonDocument::Indented);
 }
 
-void writeProjectFile(const QString& path, const ProjectDocument& document)
-{
+void writeProjectFile(const QString& path, const ProjectDocument& document) {
     validateProject(document);
     const QByteArray text = projectToJson(document);
     QSaveFile file(path);
@@ -135,8 +132,7 @@ void writeProjectFile(const QString& path, const ProjectDocument& document)
         fail(file.errorString());
 }
 
-ProjectDocument projectFromJson(const QByteArray& bytes)
-{
+ProjectDocument projectFromJson(const QByteArray& bytes) {
     QJsonParseError parseError;
     const QJsonDocument json = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError || !json.isObject())
@@ -188,8 +184,7 @@ ProjectDocument projectFromJson(const QByteArray& bytes)
     return p;
 }
 
-ProjectDocument readProjectFile(const QString& path)
-{
+ProjectDocument readProjectFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         fail(file.errorString());

@@ -8,14 +8,12 @@
 
 namespace coil {
 
-void requireInRange(double value, double minimum, double maximum)
-{
+void requireInRange(double value, double minimum, double maximum) {
     if (!isFinite(value) || value < minimum || value > maximum)
         throw std::invalid_argument("tool value out of range");
 }
 
-void validateToolSettings(const ToolSettings& t)
-{
+void validateToolSettings(const ToolSettings& t) {
     requireInRange(t.targetMicrohenry, 1e-6, 1e12);
     requireInRange(t.manualMicrohenry, 1e-6, 1e12);
     requireInRange(t.capacitancePf, 0.001, 1e12);
@@ -31,8 +29,7 @@ void validateToolSettings(const ToolSettings& t)
         throw std::invalid_argument("invalid LC mode");
 }
 
-void validateProject(const ProjectDocument& p)
-{
+void validateProject(const ProjectDocument& p) {
     const CoilGeometry& g = p.geometry;
     validateGeometry(g);
     validateToolSettings(p.tools);
@@ -49,8 +46,8 @@ void validateProject(const ProjectDocument& p)
         throw std::runtime_error("Invalid selection");
     if (single && p.selectedLayer != 1)
         throw std::runtime_error("Invalid selection");
-    if (p.title.size() > MAX_TITLE_LENGTH || p.notes.size() > MAX_NOTES_LENGTH
-        || p.wires.size() > static_cast<std::size_t>(MAX_CATALOG_WIRES))
+    if (p.title.size() > MAX_TITLE_LENGTH || p.notes.size() > MAX_NOTES_LENGTH ||
+        p.wires.size() > static_cast<std::size_t>(MAX_CATALOG_WIRES))
         throw std::runtime_error("Project too large");
     for (const WireSpec& w : p.wires) {
         if (!isValidWireSpec(w))

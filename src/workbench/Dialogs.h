@@ -19,10 +19,10 @@ public:
     virtual void warning(QWidget* parent, const QString& title, const QString& text);
     virtual void critical(QWidget* parent, const QString& title, const QString& text);
     // Empty result: cancelled.
-    virtual QString saveFileName(QWidget* parent, const QString& caption,
-                                 const QString& start, const QString& filter);
-    virtual QString openFileName(QWidget* parent, const QString& caption,
-                                 const QString& start, const QString& filter);
+    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& start,
+                                 const QString& filter);
+    virtual QString openFileName(QWidget* parent, const QString& caption, const QString& start,
+                                 const QString& filter);
     // Runs a prepared modal dialog (print preview, program information).
     virtual int exec(QDialog& dialog);
 };

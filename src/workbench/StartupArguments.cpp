@@ -10,8 +10,8 @@ StartupRequest parseStartupArguments(const QStringList& arguments) {
         request.action = StartupRequest::SmokeTest;
     // A file manager passes the file as the only argument. Anything that looks
     // like an option (an unknown or misspelt switch) only starts the program.
-    else if (arguments.size() == 2 && !arguments.at(1).startsWith(QLatin1Char('-'))
-             && !arguments.at(1).isEmpty()) {
+    else if (arguments.size() == 2 && !arguments.at(1).startsWith(QLatin1Char('-')) &&
+             !arguments.at(1).isEmpty()) {
         request.action = StartupRequest::OpenProject;
         request.projectPath = arguments.at(1);
     }

@@ -6,9 +6,9 @@
 #include "view/CoilView.h"
 #include "workbench/ResultFormat.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QAbstractItemModel>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -73,7 +73,8 @@ void Workbench::recalculate() {
         }
         model->blockSignals(modelWasBlocked);
         if (n > 0)
-            emit model->dataChanged(model->index(0, 0), model->index(n - 1, resultsTable->columnCount() - 1));
+            emit model->dataChanged(model->index(0, 0),
+                                    model->index(n - 1, resultsTable->columnCount() - 1));
         if (n > 0)
             resultsTable->setCurrentCell(std::min(keptRow, n - 1), keptColumn);
     } catch (const std::exception&) {

@@ -24,14 +24,12 @@ namespace {
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 const double Inf = std::numeric_limits<double>::infinity();
 
-CoilGeometry geometry(double d, double h, double b, double cu, double ins)
-{
+CoilGeometry geometry(double d, double h, double b, double cu, double ins) {
     return CoilGeometry{d, h, b, cu, ins};
 }
 
 // The message of the std::invalid_argument thrown by f, or "" when none is thrown.
-QString invalidArgumentOf(const std::function<void()>& f)
-{
+QString invalidArgumentOf(const std::function<void()>& f) {
     try {
         f();
     } catch (const std::invalid_argument& e) {
@@ -40,8 +38,7 @@ QString invalidArgumentOf(const std::function<void()>& f)
     return QString();
 }
 
-QString runtimeErrorOf(const std::function<void()>& f)
-{
+QString runtimeErrorOf(const std::function<void()>& f) {
     try {
         f();
     } catch (const std::runtime_error& e) {
@@ -50,8 +47,7 @@ QString runtimeErrorOf(const std::function<void()>& f)
     return QString();
 }
 
-bool closeRelative(double actual, double expected, double tolerance)
-{
+bool closeRelative(double actual, double expected, double tolerance) {
     return std::fabs(actual - expected) <= tolerance * std::fabs(expected);
 }
 
@@ -103,8 +99,7 @@ private slots:
     void fourDecimals();
 };
 
-void TestCoil::fitCountValues_data()
-{
+void TestCoil::fitCountValues_data() {
     QTest::addColumn<double>("space");
     QTest::addColumn<double>("pitch");
     QTest::addColumn<int>("count");
@@ -116,16 +111,14 @@ void TestCoil::fitCountValues_data()
     QTest::newRow("exactly 1e8") << 1e8 << 1.0 << 100000000;
 }
 
-void TestCoil::fitCountValues()
-{
+void TestCoil::fitCountValues() {
     QFETCH(double, space);
     QFETCH(double, pitch);
     QFETCH(int, count);
     QCOMPARE(fitCount(space, pitch), count);
 }
 
-void TestCoil::fitCountErrors_data()
-{
+void TestCoil::fitCountErrors_data() {
     QTest::addColumn<double>("space");
     QTest::addColumn<double>("pitch");
     QTest::addColumn<QString>("message");
@@ -138,24 +131,22 @@ void TestCoil::fitCountErrors_data()
     QTest::newRow("quotient overflows") << 1e308 << 1e-308 << "invalid winding count";
 }
 
-void TestCoil::fitCountErrors()
-{
+void TestCoil::fitCountErrors() {
     QFETCH(double, space);
     QFETCH(double, pitch);
     QFETCH(QString, message);
     QCOMPARE(invalidArgumentOf([&] { fitCount(space, pitch); }), message);
 }
 
-void TestCoil::validateGeometryMessages_data()
-{
+void TestCoil::validateGeometryMessages_data() {
     QTest::addColumn<CoilGeometry>("g");
     QTest::addColumn<QString>("message");
     const QString bounds = "dimensions must be between 0.001 and 10000 mm";
     const QString fit = "wire does not fit";
     const QString limits = "geometry exceeds calculation limits";
     QTest::newRow("default") << CoilGeometry{} << QString();
-    QTest::newRow("lower bound inclusive") << geometry(0.001, 0.001, 0.001, 0.001, 0.001)
-                                           << QString();
+    QTest::newRow("lower bound inclusive")
+        << geometry(0.001, 0.001, 0.001, 0.001, 0.001) << QString();
     QTest::newRow("upper bound inclusive") << geometry(10000, 10000, 10000, 1, 10000) << QString();
     QTest::newRow("below lower bound") << geometry(0.0009, 25, 16, 1, 1.06) << bounds;
     QTest::newRow("above upper bound") << geometry(25, 10000.5, 16, 1, 1.06) << bounds;
@@ -172,15 +163,13 @@ void TestCoil::validateGeometryMessages_data()
     QTest::newRow("101 layers fail") << geometry(25, 10000, 1.01, 0.01, 0.01) << limits;
 }
 
-void TestCoil::validateGeometryMessages()
-{
+void TestCoil::validateGeometryMessages() {
     QFETCH(CoilGeometry, g);
     QFETCH(QString, message);
     QCOMPARE(invalidArgumentOf([&] { validateGeometry(g); }), message);
 }
 
-void TestCoil::capacityFigures_data()
-{
+void TestCoil::capacityFigures_data() {
     QTest::addColumn<CoilGeometry>("g");
     QTest::addColumn<int>("perLayer");
     QTest::addColumn<int>("layers");
@@ -191,8 +180,7 @@ void TestCoil::capacityFigures_data()
     QTest::newRow("1e6 x 100") << geometry(25, 10000, 1.0, 0.01, 0.01) << 1000000 << 100;
 }
 
-void TestCoil::capacityFigures()
-{
+void TestCoil::capacityFigures() {
     QFETCH(CoilGeometry, g);
     QFETCH(int, perLayer);
     QFETCH(int, layers);
@@ -201,8 +189,7 @@ void TestCoil::capacityFigures()
     QCOMPARE(maxLayers(g), layers);
 }
 
-void TestCoil::defaultMultilayerTable()
-{
+void TestCoil::defaultMultilayerTable() {
     const std::vector<LayerResult> rows = multilayerTable(CoilGeometry{});
     QCOMPARE(rows.size(), std::size_t(15));
     for (std::size_t k = 0; k < rows.size(); ++k) {
@@ -231,8 +218,7 @@ void TestCoil::defaultMultilayerTable()
     QVERIFY(closeRelative(rows[3].inductanceUh, 163.0, 1e-3));
 }
 
-void TestCoil::wireLengthAccumulatesPerLayer()
-{
+void TestCoil::wireLengthAccumulatesPerLayer() {
     const CoilGeometry g = geometry(12.5, 30, 9, 0.71, 0.79);
     const std::vector<LayerResult> rows = multilayerTable(g);
     const int c = turnsPerLayer(g);
@@ -240,14 +226,13 @@ void TestCoil::wireLengthAccumulatesPerLayer()
     for (std::size_t k = 1; k < rows.size(); ++k) {
         const double n = double(k + 1);
         const double turn = std::hypot(3.141592653589793 * (12.5 + (2 * n - 1) * 0.79), 0.79);
-        QVERIFY(closeRelative(rows[k].wireLengthM - rows[k - 1].wireLengthM, c * turn / 1000,
-                              1e-9));
+        QVERIFY(
+            closeRelative(rows[k].wireLengthM - rows[k - 1].wireLengthM, c * turn / 1000, 1e-9));
     }
     QCOMPARE(multilayerTable(geometry(25, 25, 1.06, 1, 1.06)).size(), std::size_t(1));
 }
 
-void TestCoil::singleLayerValues_data()
-{
+void TestCoil::singleLayerValues_data() {
     QTest::addColumn<int>("turns");
     QTest::addColumn<double>("wire");
     QTest::addColumn<double>("inductance");
@@ -256,8 +241,7 @@ void TestCoil::singleLayerValues_data()
     QTest::newRow("N = 23, full capacity") << 23 << 1.883174 << 9.627762 << 0.0413393;
 }
 
-void TestCoil::singleLayerValues()
-{
+void TestCoil::singleLayerValues() {
     QFETCH(int, turns);
     QFETCH(double, wire);
     QFETCH(double, inductance);
@@ -279,8 +263,7 @@ void TestCoil::singleLayerValues()
     }
 }
 
-void TestCoil::singleLayerErrors()
-{
+void TestCoil::singleLayerErrors() {
     const QString message = "single layer turns do not fit";
     QCOMPARE(invalidArgumentOf([] { singleLayer(CoilGeometry{}, 24); }), message);
     QCOMPARE(invalidArgumentOf([] { singleLayer(CoilGeometry{}, 0); }), message);
@@ -289,8 +272,7 @@ void TestCoil::singleLayerErrors()
              QString("wire does not fit"));
 }
 
-void TestCoil::diameterChangesAffectTheRightFigures()
-{
+void TestCoil::diameterChangesAffectTheRightFigures() {
     const CoilGeometry base = geometry(25, 25, 16, 1.0, 1.0);
     CoilGeometry copper = base;
     copper.copperMm = 0.9;
@@ -304,12 +286,11 @@ void TestCoil::diameterChangesAffectTheRightFigures()
     QVERIFY(i.wireLengthM != b.wireLengthM);
     QVERIFY(i.resistanceOhm != b.resistanceOhm);
     // With dCu = dIns the cross-section uses the copper diameter.
-    QVERIFY(closeRelative(b.resistanceOhm,
-                          COPPER_RESISTIVITY * b.wireLengthM / (PI * 0.25), 1e-12));
+    QVERIFY(
+        closeRelative(b.resistanceOhm, COPPER_RESISTIVITY * b.wireLengthM / (PI * 0.25), 1e-12));
 }
 
-void TestCoil::singleLayerInductanceErrors_data()
-{
+void TestCoil::singleLayerInductanceErrors_data() {
     QTest::addColumn<double>("diameter");
     QTest::addColumn<double>("length");
     QTest::addColumn<int>("turns");
@@ -320,8 +301,7 @@ void TestCoil::singleLayerInductanceErrors_data()
     QTest::newRow("zero turns") << 10.0 << 10.0 << 0;
 }
 
-void TestCoil::singleLayerInductanceErrors()
-{
+void TestCoil::singleLayerInductanceErrors() {
     QFETCH(double, diameter);
     QFETCH(double, length);
     QFETCH(int, turns);
@@ -329,8 +309,7 @@ void TestCoil::singleLayerInductanceErrors()
              QString("invalid single layer geometry"));
 }
 
-void TestCoil::turnsForTargetCases_data()
-{
+void TestCoil::turnsForTargetCases_data() {
     QTest::addColumn<bool>("single");
     QTest::addColumn<double>("target");
     QTest::addColumn<int>("layers");
@@ -341,17 +320,16 @@ void TestCoil::turnsForTargetCases_data()
     QTest::newRow("multi 100 uH") << false << 100.0 << 3 << 69 << 9.178424 << 3128.52 << true;
     QTest::newRow("multi 5000 uH") << false << 5000.0 << 15 << 345 << 9.178424 << 3128.52 << false;
     QTest::newRow("multi 1 uH") << false << 1.0 << 1 << 23 << 9.178424 << 3128.52 << false;
-    QTest::newRow("multi exactly row 4") << false << 163.0297 << 4 << 92 << 9.178424 << 3128.52
-                                         << true;
+    QTest::newRow("multi exactly row 4")
+        << false << 163.0297 << 4 << 92 << 9.178424 << 3128.52 << true;
     QTest::newRow("single 5 uH") << true << 5.0 << 1 << 17 << 0.018200 << 9.627762 << true;
-    QTest::newRow("single below one turn") << true << 0.001 << 1 << 1 << 0.018200 << 9.627762
-                                           << false;
-    QTest::newRow("single above capacity") << true << 50.0 << 1 << 23 << 0.018200 << 9.627762
-                                           << false;
+    QTest::newRow("single below one turn")
+        << true << 0.001 << 1 << 1 << 0.018200 << 9.627762 << false;
+    QTest::newRow("single above capacity")
+        << true << 50.0 << 1 << 23 << 0.018200 << 9.627762 << false;
 }
 
-void TestCoil::turnsForTargetCases()
-{
+void TestCoil::turnsForTargetCases() {
     QFETCH(bool, single);
     QFETCH(double, target);
     QFETCH(int, layers);
@@ -375,15 +353,14 @@ void TestCoil::turnsForTargetCases()
     QCOMPARE(r.resistanceOhm, row.resistanceOhm);
 }
 
-void TestCoil::turnsForTargetTieTakesFewerLayers()
-{
+void TestCoil::turnsForTargetTieTakesFewerLayers() {
     // Look for a pair of rows whose midpoint is an exact tie in double arithmetic.
     const std::vector<LayerResult> rows = multilayerTable(CoilGeometry{});
     int ties = 0;
     for (std::size_t k = 1; k < rows.size(); ++k) {
         const double halfway = (rows[k - 1].inductanceUh + rows[k].inductanceUh) / 2;
-        if (std::fabs(rows[k].inductanceUh - halfway)
-            != std::fabs(rows[k - 1].inductanceUh - halfway))
+        if (std::fabs(rows[k].inductanceUh - halfway) !=
+            std::fabs(rows[k - 1].inductanceUh - halfway))
             continue;
         ++ties;
         QCOMPARE(turnsForTarget(CoilGeometry{}, WindingMode::Multilayer, halfway).layers, int(k));
@@ -400,8 +377,7 @@ void TestCoil::turnsForTargetTieTakesFewerLayers()
         QCOMPARE(turnsForTarget(CoilGeometry{}, WindingMode::SingleLayer, tie).totalTurns, 16);
 }
 
-void TestCoil::turnsForTargetRejectsBadTargets_data()
-{
+void TestCoil::turnsForTargetRejectsBadTargets_data() {
     QTest::addColumn<double>("target");
     QTest::newRow("zero") << 0.0;
     QTest::newRow("negative") << -5.0;
@@ -409,8 +385,7 @@ void TestCoil::turnsForTargetRejectsBadTargets_data()
     QTest::newRow("infinity") << Inf;
 }
 
-void TestCoil::turnsForTargetRejectsBadTargets()
-{
+void TestCoil::turnsForTargetRejectsBadTargets() {
     QFETCH(double, target);
     for (WindingMode mode : {WindingMode::Multilayer, WindingMode::SingleLayer})
         QCOMPARE(invalidArgumentOf([&] { turnsForTarget(CoilGeometry{}, mode, target); }),
@@ -422,8 +397,7 @@ void TestCoil::turnsForTargetRejectsBadTargets()
              QString("wire does not fit"));
 }
 
-void TestCoil::circuitFormulas()
-{
+void TestCoil::circuitFormulas() {
     QVERIFY(closeRelative(resonanceFrequency(100e-6, 100e-12), 1591549.43, 1e-9));
     QVERIFY(closeRelative(capacitanceForResonance(100e-6, 1e6) * 1e12, 253.303, 1e-6));
     QVERIFY(closeRelative(inductanceForResonance(100e-12, 1e6) * 1e6, 253.303, 1e-6));
@@ -436,8 +410,7 @@ void TestCoil::circuitFormulas()
     QCOMPARE(requirePositiveFinite(2.5), 2.5);
 }
 
-void TestCoil::circuitFormulaErrors_data()
-{
+void TestCoil::circuitFormulaErrors_data() {
     QTest::addColumn<int>("formula");
     QTest::addColumn<double>("a");
     QTest::addColumn<double>("b");
@@ -454,22 +427,22 @@ void TestCoil::circuitFormulaErrors_data()
     QTest::newRow("DC: NaN resistance") << 4 << 0.05 << NaN << nonnegative;
 }
 
-void TestCoil::circuitFormulaErrors()
-{
+void TestCoil::circuitFormulaErrors() {
     QFETCH(int, formula);
     QFETCH(double, a);
     QFETCH(double, b);
     QFETCH(QString, message);
     const std::function<void()> calls[] = {
-        [&] { resonanceFrequency(a, b); },      [&] { capacitanceForResonance(a, b); },
-        [&] { inductanceForResonance(a, b); },  [&] { inductiveReactance(a, b); },
+        [&] { resonanceFrequency(a, b); },
+        [&] { capacitanceForResonance(a, b); },
+        [&] { inductanceForResonance(a, b); },
+        [&] { inductiveReactance(a, b); },
         [&] { dcLoss(a, b); },
     };
     QCOMPARE(invalidArgumentOf(calls[formula]), message);
 }
 
-void TestCoil::defaultCatalog()
-{
+void TestCoil::defaultCatalog() {
     const WireCatalog catalog = defaultWireCatalog();
     QCOMPARE(catalog.size(), std::size_t(43));
     QCOMPARE(catalog.front(), (WireSpec{"Cu 0.1 mm", 0.1, 0.129}));
@@ -484,15 +457,13 @@ void TestCoil::defaultCatalog()
     }
 }
 
-void TestCoil::perMetreFigures()
-{
+void TestCoil::perMetreFigures() {
     QVERIFY(closeRelative(resistancePerMetre(1.0), 0.021952, 5e-5));
     QVERIFY(closeRelative(massPerMetre(1.0), 7.0372, 5e-5));
     QVERIFY(closeRelative(resistancePerMetre(0.5), 4 * resistancePerMetre(1.0), 1e-12));
 }
 
-void TestCoil::wireValidity_data()
-{
+void TestCoil::wireValidity_data() {
     QTest::addColumn<WireSpec>("wire");
     QTest::addColumn<bool>("valid");
     QTest::newRow("plain") << WireSpec{"Cu 1 mm", 1.0, 1.093} << true;
@@ -508,15 +479,13 @@ void TestCoil::wireValidity_data()
     QTest::newRow("five decimals are fine here") << WireSpec{"w", 0.12345, 0.2} << true;
 }
 
-void TestCoil::wireValidity()
-{
+void TestCoil::wireValidity() {
     QFETCH(WireSpec, wire);
     QFETCH(bool, valid);
     QCOMPARE(isValidWireSpec(wire), valid);
 }
 
-void TestCoil::addWireRule()
-{
+void TestCoil::addWireRule() {
     WireCatalog catalog = defaultWireCatalog();
     catalog.push_back({"extra", 1, 1.1});
     QVERIFY(addCatalogWire(catalog));
@@ -534,8 +503,7 @@ void TestCoil::addWireRule()
     QCOMPARE(empty.front().name, QString("Cu 1"));
 }
 
-void TestCoil::requireNumberRules_data()
-{
+void TestCoil::requireNumberRules_data() {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<bool>("valid");
     QTest::newRow("number") << QByteArray(R"({"k": 25.5})") << true;
@@ -547,8 +515,7 @@ void TestCoil::requireNumberRules_data()
     QTest::newRow("object") << QByteArray(R"({"k": {}})") << false;
 }
 
-void TestCoil::requireNumberRules()
-{
+void TestCoil::requireNumberRules() {
     QFETCH(QByteArray, json);
     QFETCH(bool, valid);
     const QJsonObject o = QJsonDocument::fromJson(json).object();
@@ -558,8 +525,7 @@ void TestCoil::requireNumberRules()
         QCOMPARE(requireNumber(o, "k"), 25.5);
 }
 
-void TestCoil::requireIntegerRules_data()
-{
+void TestCoil::requireIntegerRules_data() {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("error");
     QTest::newRow("minimum") << QByteArray(R"({"n": 1})") << QString();
@@ -571,8 +537,7 @@ void TestCoil::requireIntegerRules_data()
     QTest::newRow("string") << QByteArray(R"({"n": "3"})") << QString("Invalid number: n");
 }
 
-void TestCoil::requireIntegerRules()
-{
+void TestCoil::requireIntegerRules() {
     QFETCH(QByteArray, json);
     QFETCH(QString, error);
     const QJsonObject o = QJsonDocument::fromJson(json).object();
@@ -581,8 +546,7 @@ void TestCoil::requireIntegerRules()
         QCOMPARE(double(requireInteger(o, "n", 1, 1000000)), o.value("n").toDouble());
 }
 
-void TestCoil::fourDecimals_data()
-{
+void TestCoil::fourDecimals_data() {
     QTest::addColumn<double>("x");
     QTest::addColumn<bool>("ok");
     QTest::newRow("0.1") << 0.1 << true;
@@ -595,8 +559,7 @@ void TestCoil::fourDecimals_data()
     QTest::newRow("0.00015") << 0.00015 << false;
 }
 
-void TestCoil::fourDecimals()
-{
+void TestCoil::fourDecimals() {
     QFETCH(double, x);
     QFETCH(bool, ok);
     QCOMPARE(hasFourDecimals(x), ok);

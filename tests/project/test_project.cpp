@@ -24,8 +24,7 @@ using namespace coil;
 namespace {
 
 // The message of any standard exception thrown by f, or "" when none is thrown.
-QString errorOf(const std::function<void()>& f)
-{
+QString errorOf(const std::function<void()>& f) {
     try {
         f();
     } catch (const std::exception& e) {
@@ -34,8 +33,7 @@ QString errorOf(const std::function<void()>& f)
     return QString();
 }
 
-ProjectDocument sampleProject()
-{
+ProjectDocument sampleProject() {
     ProjectDocument p;
     p.geometry = CoilGeometry{12.5, 30.25, 8.0, 0.71, 0.79};
     p.mode = WindingMode::SingleLayer;
@@ -61,14 +59,15 @@ ProjectDocument sampleProject()
     return p;
 }
 
-QJsonObject defaultProjectJson()
-{
+QJsonObject defaultProjectJson() {
     ProjectDocument p;
     p.wires = defaultWireCatalog();
     return QJsonDocument::fromJson(projectToJson(p)).object();
 }
 
-QByteArray toBytes(const QJsonObject& o) { return QJsonDocument(o).toJson(); }
+QByteArray toBytes(const QJsonObject& o) {
+    return QJsonDocument(o).toJson();
+}
 
 } // namespace
 
@@ -95,8 +94,7 @@ private slots:
     void invalidProjectIsNotWritten();
 };
 
-void TestProject::validation_data()
-{
+void TestProject::validation_data() {
     QTest::addColumn<ProjectDocument>("project");
     QTest::addColumn<QString>("message");
 
@@ -172,15 +170,13 @@ void TestProject::validation_data()
     QTest::newRow("wire decimals are not checked") << wires << QString();
 }
 
-void TestProject::validation()
-{
+void TestProject::validation() {
     QFETCH(ProjectDocument, project);
     QFETCH(QString, message);
     QCOMPARE(errorOf([&] { validateProject(project); }), message);
 }
 
-void TestProject::toolSettingsBounds_data()
-{
+void TestProject::toolSettingsBounds_data() {
     QTest::addColumn<int>("field");
     QTest::addColumn<double>("value");
     QTest::addColumn<bool>("valid");
@@ -196,8 +192,7 @@ void TestProject::toolSettingsBounds_data()
     QTest::newRow("ohms negative") << 9 << -0.1 << false;
 }
 
-void TestProject::toolSettingsBounds()
-{
+void TestProject::toolSettingsBounds() {
     QFETCH(int, field);
     QFETCH(double, value);
     QFETCH(bool, valid);
@@ -211,8 +206,7 @@ void TestProject::toolSettingsBounds()
              valid ? QString() : QString("tool value out of range"));
 }
 
-void TestProject::roundTripKeepsEveryField()
-{
+void TestProject::roundTripKeepsEveryField() {
     QTemporaryDir dir;
     const QString path = dir.filePath("coil.helivane");
     const ProjectDocument original = sampleProject();
@@ -228,8 +222,7 @@ void TestProject::roundTripKeepsEveryField()
     QCOMPARE(file.readAll(), projectToJson(back));
 }
 
-void TestProject::writtenTextLayout()
-{
+void TestProject::writtenTextLayout() {
     ProjectDocument p;
     p.wires = {{"Cu 1 mm", 1.0, 1.093}};
     const QByteArray text = projectToJson(p);
@@ -278,8 +271,7 @@ void TestProject::writtenTextLayout()
     QVERIFY(projectToJson(p).contains("\"manualMicrohenry\": 0.30000000000000004"));
 }
 
-void TestProject::readErrors_data()
-{
+void TestProject::readErrors_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message");
     const QJsonObject base = defaultProjectJson();
@@ -314,16 +306,16 @@ void TestProject::readErrors_data()
     QTest::newRow("not JSON") << QByteArray("{\"format\": ") << "Invalid JSON project";
     QTest::newRow("top-level array") << QByteArray("[1, 2]") << "Invalid JSON project";
     QTest::newRow("empty file") << QByteArray() << "Invalid JSON project";
-    QTest::newRow("foreign format") << with("format", "Tornwic.Helivane")
-                                    << "Unsupported project format";
+    QTest::newRow("foreign format")
+        << with("format", "Tornwic.Helivane") << "Unsupported project format";
     QTest::newRow("schema 3") << with("schemaVersion", 3) << "Unsupported project format";
     QTest::newRow("schema as string") << with("schemaVersion", "2") << "Unsupported project format";
     QTest::newRow("schema 2.0") << with("schemaVersion", 2.0) << QString();
-    QTest::newRow("v2 without tools") << with("tools", QJsonValue::Undefined)
-                                      << "Invalid tool selection";
+    QTest::newRow("v2 without tools")
+        << with("tools", QJsonValue::Undefined) << "Invalid tool selection";
     QTest::newRow("useSelectedL as 1") << withTool("useSelectedL", 1) << "Invalid tool selection";
-    QTest::newRow("tool number as string") << withTool("currentMa", "50")
-                                           << "Invalid number: currentMa";
+    QTest::newRow("tool number as string")
+        << withTool("currentMa", "50") << "Invalid number: currentMa";
     QTest::newRow("lcMode 3") << withTool("lcMode", 3) << "Invalid integer: lcMode";
     QTest::newRow("tools before geometry")
         << QJsonDocument([&] {
@@ -335,14 +327,14 @@ void TestProject::readErrors_data()
            }())
                .toJson()
         << "Invalid number: manualOhms";
-    QTest::newRow("missing formerMm") << withGeometry("formerMm", QJsonValue::Undefined)
-                                      << "Invalid number: formerMm";
+    QTest::newRow("missing formerMm")
+        << withGeometry("formerMm", QJsonValue::Undefined) << "Invalid number: formerMm";
     QTest::newRow("geometry not an object") << with("geometry", 5) << "Invalid number: formerMm";
     QTest::newRow("mode Multi") << with("mode", "Multi") << "Invalid mode";
     QTest::newRow("mode missing") << with("mode", QJsonValue::Undefined) << "Invalid mode";
     QTest::newRow("turns 0") << with("turns", 0) << "Invalid integer: turns";
-    QTest::newRow("selectedLayer 10001") << with("selectedLayer", 10001)
-                                         << "Invalid integer: selectedLayer";
+    QTest::newRow("selectedLayer 10001")
+        << with("selectedLayer", 10001) << "Invalid integer: selectedLayer";
     QTest::newRow("selectedLayer 16") << with("selectedLayer", 16) << "Invalid selection";
     QTest::newRow("title not a string") << with("title", 3) << "Incomplete project";
     QTest::newRow("notes missing") << with("notes", QJsonValue::Undefined) << "Incomplete project";
@@ -351,13 +343,12 @@ void TestProject::readErrors_data()
         << withWire({{"name", "w"}, {"insulatedMm", 1.0}}) << "Invalid number: copperMm";
     QTest::newRow("wire without name")
         << withWire({{"copperMm", 1.0}, {"insulatedMm", 1.1}}) << "Invalid wire";
-    QTest::newRow("wire not an object") << with("wires", QJsonArray{7})
-                                        << "Invalid number: copperMm";
+    QTest::newRow("wire not an object")
+        << with("wires", QJsonArray{7}) << "Invalid number: copperMm";
     QTest::newRow("invalid geometry") << withGeometry("copperMm", 2.0) << "wire does not fit";
 }
 
-void TestProject::readErrors()
-{
+void TestProject::readErrors() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
     QTemporaryDir dir;
@@ -369,8 +360,7 @@ void TestProject::readErrors()
     QCOMPARE(errorOf([&] { readProjectFile(path); }), message);
 }
 
-void TestProject::versionOneIgnoresTools()
-{
+void TestProject::versionOneIgnoresTools() {
     QJsonObject o = defaultProjectJson();
     o.insert("schemaVersion", 1);
     o.remove("tools");
@@ -382,15 +372,13 @@ void TestProject::versionOneIgnoresTools()
     QCOMPARE(projectFromJson(toBytes(o)).tools, ToolSettings{});
 }
 
-void TestProject::emptyWiresLoad()
-{
+void TestProject::emptyWiresLoad() {
     QJsonObject o = defaultProjectJson();
     o.insert("wires", QJsonArray());
     QVERIFY(projectFromJson(toBytes(o)).wires.empty());
 }
 
-void TestProject::sizeLimit()
-{
+void TestProject::sizeLimit() {
     // Pad a valid project with trailing white space to the exact limit.
     QByteArray bytes = toBytes(defaultProjectJson());
     bytes.append(QByteArray(MAX_PROJECT_FILE_BYTES - bytes.size(), ' '));
@@ -408,16 +396,14 @@ void TestProject::sizeLimit()
     QCOMPARE(errorOf([&] { readProjectFile(path); }), QString("Project too large"));
 }
 
-void TestProject::missingFileReportsFileError()
-{
+void TestProject::missingFileReportsFileError() {
     QTemporaryDir dir;
     const QString message = errorOf([&] { readProjectFile(dir.filePath("absent.helivane")); });
     QVERIFY(!message.isEmpty());
     QVERIFY(!message.startsWith("Invalid"));
 }
 
-void TestProject::failedWriteLeavesOldFile()
-{
+void TestProject::failedWriteLeavesOldFile() {
     QTemporaryDir dir;
     const QString path = dir.filePath("keep.helivane");
     ProjectDocument p;
@@ -456,8 +442,7 @@ void TestProject::failedWriteLeavesOldFile()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"blocker", "keep.helivane"}));
 }
 
-void TestProject::invalidProjectIsNotWritten()
-{
+void TestProject::invalidProjectIsNotWritten() {
     QTemporaryDir dir;
     const QString path = dir.filePath("old.helivane");
     ProjectDocument good;

@@ -40,10 +40,10 @@ void StartupArgumentsTest::switchesAndFiles_data() {
                                 << int(StartupRequest::SmokeTest) << QString();
     QTest::newRow("switch ignores the file") << QStringList{program, "a.helivane", "--smoke-test"}
                                              << int(StartupRequest::SmokeTest) << QString();
-    QTest::newRow("other capitals start normally") << QStringList{program, "--Preview"}
-                                                   << int(StartupRequest::Interactive) << QString();
-    QTest::newRow("appended text starts normally") << QStringList{program, "--smoke-test2"}
-                                                   << int(StartupRequest::Interactive) << QString();
+    QTest::newRow("other capitals start normally")
+        << QStringList{program, "--Preview"} << int(StartupRequest::Interactive) << QString();
+    QTest::newRow("appended text starts normally")
+        << QStringList{program, "--smoke-test2"} << int(StartupRequest::Interactive) << QString();
     QTest::newRow("two files are not a project") << QStringList{program, "a.helivane", "b.helivane"}
                                                  << int(StartupRequest::Interactive) << QString();
 }

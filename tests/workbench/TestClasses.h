@@ -14,6 +14,6 @@ std::unique_ptr<QObject> makeLanguageTest();
 std::unique_ptr<QObject> makeStartupArgumentsTest();
 
 inline std::vector<std::function<std::unique_ptr<QObject>()>> testClasses() {
-    return {makeStartupTest, makeResultsTest, makeFilesTest, makeCatalogTest, makeLanguageTest,
-            makeStartupArgumentsTest};
+    return {makeStartupTest, makeResultsTest,  makeFilesTest,
+            makeCatalogTest, makeLanguageTest, makeStartupArgumentsTest};
 }
