@@ -235,7 +235,11 @@ void UpdateClient::downloadUpdate(const QUrl& url, const QString& destinationPat
         reply->deleteLater();
         drain(reply, *transfer);
         QString failure = failureText(reply, *transfer);
-        if (failure.isEmpty() && !transfer->file->commit())
+        // Flush first: commit() alone does not notice buffered data that
+        // failed to reach the disk.
+        if (failure.isEmpty() &&
+            (!transfer->file->flush() || transfer->file->error() != QFileDevice::NoError ||
+             !transfer->file->commit()))
             failure = QStringLiteral("The installer could not be written to %1.")
                           .arg(transfer->destination);
         if (!failure.isEmpty()) {

@@ -12,6 +12,11 @@
 
 #include <memory>
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 Q_DECLARE_METATYPE(LocalHttpServer::Response)
 
 namespace {
@@ -325,4 +330,33 @@ void UpdateClientTest::destroyedMidDownloadLeavesNothing() {
     client.reset(); // the dialog closed while downloading
     QCoreApplication::processEvents();
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void UpdateClientTest::fullDiskLeavesNoInstaller() {
+#ifdef Q_OS_LINUX
+    // A file size limit makes the writes fail the way a full disk does.
+    const QByteArray installer = pattern(512 * 1024);
+    LocalHttpServer server;
+    QVERIFY(server.start());
+    server.route(QStringLiteral("/files/setup.exe"), body(installer));
+    UpdateClient client;
+    configure(client, server);
+    QTemporaryDir dir;
+    QSignalSpy downloaded(&client, &UpdateClient::updateDownloaded);
+    QSignalSpy failed(&client, &UpdateClient::networkError);
+    struct rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tiny = old;
+    tiny.rlim_cur = 100 * 1024;
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    client.downloadUpdate(server.url(QStringLiteral("/files/setup.exe")),
+                          dir.filePath(QStringLiteral("setup.exe")));
+    const QString answer = waitForAnswer(downloaded, failed);
+    setrlimit(RLIMIT_FSIZE, &old);
+    QVERIFY2(answer.contains(QStringLiteral("could not be written")), qPrintable(answer));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+#else
+    QSKIP("needs a file size limit");
+#endif
 }

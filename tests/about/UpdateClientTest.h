@@ -17,4 +17,5 @@ private slots:
     void downloadFailures();
     void downloadReplacesOlderFileOnlyWhenComplete();
     void destroyedMidDownloadLeavesNothing();
+    void fullDiskLeavesNoInstaller();
 };
