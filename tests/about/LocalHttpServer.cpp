@@ -1,19 +1,46 @@
 #include "LocalHttpServer.h"
 
 #include <QHostAddress>
+#include <QSslConfiguration>
+#include <QSslServer>
+#include <QTcpServer>
 #include <QTcpSocket>
 
 LocalHttpServer::LocalHttpServer(QObject* parent)
-    : QObject(parent) {
-    connect(&server, &QTcpServer::newConnection, this, &LocalHttpServer::onConnection);
+    : QObject(parent) {}
+
+LocalHttpServer::~LocalHttpServer() {
+    // Sockets still open must not call back into a half-destroyed server.
+    if (server)
+        for (QTcpSocket* socket : server->findChildren<QTcpSocket*>())
+            disconnect(socket, nullptr, this, nullptr);
+}
+
+bool LocalHttpServer::listen(std::unique_ptr<QTcpServer> listener) {
+    server = std::move(listener);
+    // A TLS server offers a connection only once its handshake is done.
+    connect(server.get(), &QTcpServer::pendingConnectionAvailable, this,
+            &LocalHttpServer::onConnection);
+    return server->listen(QHostAddress::LocalHost, 0);
 }
 
 bool LocalHttpServer::start() {
-    return server.listen(QHostAddress::LocalHost, 0);
+    tls = false;
+    return listen(std::make_unique<QTcpServer>());
+}
+
+bool LocalHttpServer::startTls(const QSslConfiguration& configuration) {
+    tls = true;
+    auto listener = std::make_unique<QSslServer>();
+    listener->setSslConfiguration(configuration);
+    return listen(std::move(listener));
 }
 
 QUrl LocalHttpServer::url(const QString& pathAndQuery) const {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server.serverPort()).arg(pathAndQuery));
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2%3")
+                    .arg(tls ? QStringLiteral("https") : QStringLiteral("http"))
+                    .arg(server ? server->serverPort() : 0)
+                    .arg(pathAndQuery));
 }
 
 void LocalHttpServer::route(const QString& path, const Response& response) {
@@ -21,12 +48,15 @@ void LocalHttpServer::route(const QString& path, const Response& response) {
 }
 
 void LocalHttpServer::onConnection() {
-    while (QTcpSocket* socket = server.nextPendingConnection()) {
+    while (QTcpSocket* socket = server->nextPendingConnection()) {
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             pending.remove(socket);
             socket->deleteLater();
         });
+        // The request may have come along with the end of the TLS handshake.
+        if (socket->bytesAvailable() > 0)
+            onReadable(socket);
     }
 }
 

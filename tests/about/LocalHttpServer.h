@@ -5,12 +5,16 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
-#include <QTcpServer>
 #include <QUrl>
 
+#include <memory>
+
+class QSslConfiguration;
+class QTcpServer;
 class QTcpSocket;
 
-// A tiny HTTP/1.1 server on 127.0.0.1 with canned answers per path.
+// A tiny HTTP/1.1 server on 127.0.0.1 with canned answers per path, plain or
+// over TLS.
 class LocalHttpServer : public QObject {
     Q_OBJECT
 public:
@@ -31,8 +35,11 @@ public:
     };
 
     explicit LocalHttpServer(QObject* parent = nullptr);
+    ~LocalHttpServer() override;
 
     bool start();
+    // Speaks https with the given certificate and key.
+    bool startTls(const QSslConfiguration& configuration);
     QUrl url(const QString& pathAndQuery) const;
     void route(const QString& path, const Response& response);
 
@@ -42,8 +49,10 @@ private:
     void onConnection();
     void onReadable(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const Request& request);
+    bool listen(std::unique_ptr<QTcpServer> listener);
 
-    QTcpServer server;
+    std::unique_ptr<QTcpServer> server;
+    bool tls = false;
     QHash<QString, Response> routes;
     QHash<QTcpSocket*, QByteArray> pending;
 };

@@ -1,5 +1,6 @@
 #include "ProgramInformationDialogTest.h"
 #include "UpdateClientTest.h"
+#include "UpdateFlowTest.h"
 #include "UpdateRulesTest.h"
 
 #include <QApplication>
@@ -27,6 +28,10 @@ int main(int argc, char** argv) {
     {
         ProgramInformationDialogTest dialog;
         status |= QTest::qExec(&dialog, argc, argv);
+    }
+    {
+        UpdateFlowTest flow;
+        status |= QTest::qExec(&flow, argc, argv);
     }
     return status;
 }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+class TrustedLoopbackCertificate;
+
+// The whole update road through the program information dialog, against a
+// local https server: check, Update, download, digest check, installer start.
+class UpdateFlowTest : public QObject {
+    Q_OBJECT
+public:
+    UpdateFlowTest();
+    ~UpdateFlowTest() override;
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void untrustedServerIsRefused();
+    void updateThroughDialog_data();
+    void updateThroughDialog();
+    void downloadRedirect_data();
+    void downloadRedirect();
+
+private:
+    std::unique_ptr<TrustedLoopbackCertificate> trust;
+};
