@@ -25,8 +25,7 @@ const QColor PAGE_NUMBER_COLOUR(0x53, 0x67, 0x79);
 void paintPageNumber(QPainter& painter, const ReportPageGeometry& page, int number, int total) {
     painter.setPen(PAGE_NUMBER_COLOUR);
     painter.drawText(QRectF(0, page.pageHeight - 24, ResultsTablePainter::PAGE_WIDTH, 20),
-                     Qt::AlignRight | Qt::AlignVCenter,
-                     QStringLiteral("%1 / %2").arg(number).arg(total));
+                     Qt::AlignRight, QStringLiteral("%1 / %2").arg(number).arg(total));
 }
 
 } // namespace

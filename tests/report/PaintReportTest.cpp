@@ -230,6 +230,16 @@ void PaintReportTest::defaultReport() {
         QVERIFY2(first.contains(expected), qPrintable(expected));
     QVERIFY(!first.contains(QStringLiteral("Valve circuits / LC")));
     QVERIFY(hasPageNumber(first, 1, total));
+    // The page number sits at the top of its box, its right end at the right edge.
+    const QList<pdf::Word> words = pdf::words(path, 1);
+    QVERIFY(!words.isEmpty());
+    const pdf::Word& number = words.last();
+    QCOMPARE(number.text, QString::number(total));
+    const double numberTop = pointsToUnitsY(number.box.top());
+    const double boxTop = layout.page.pageHeight - 24.0;
+    QVERIFY2(numberTop >= boxTop - 1.0 && numberTop <= boxTop + 1.5,
+             qPrintable(QStringLiteral("%1 %2").arg(numberTop).arg(boxTop)));
+    QVERIFY(std::abs(number.box.right() - paintArea().rightMm / pdf::MM_PER_POINT) < 1.5);
 
     // Both pictures at their full pixel size: the model, then the drawing.
     QCOMPARE(pdf::imageSizes(path, 1), (QList<QSize>{QSize(720, 440), QSize(720, 360)}));
