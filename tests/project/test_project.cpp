@@ -33,6 +33,26 @@ QString errorOf(const std::function<void()>& f) {
     return QString();
 }
 
+// Engine messages (lower case) travel as std::invalid_argument, the project
+// layer's (capitalized) as std::runtime_error.
+QString expectedKind(const QString& message) {
+    return message.at(0).isLower() ? QStringLiteral("invalid_argument")
+                                   : QStringLiteral("runtime_error");
+}
+
+QString kindOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const std::invalid_argument&) {
+        return QStringLiteral("invalid_argument");
+    } catch (const std::runtime_error&) {
+        return QStringLiteral("runtime_error");
+    } catch (const std::exception&) {
+        return QStringLiteral("other");
+    }
+    return QString();
+}
+
 ProjectDocument sampleProject() {
     ProjectDocument p;
     p.geometry = CoilGeometry{12.5, 30.25, 8.0, 0.71, 0.79};
@@ -129,6 +149,16 @@ void TestProject::validation_data() {
     QTest::newRow("five decimals") << decimals << "Dimensions support four decimal places";
     decimals.geometry.formerMm = 25.1234;
     QTest::newRow("four decimals") << decimals << QString();
+    decimals.geometry.insulatedMm = 1.06001;
+    QTest::newRow("five decimals in the last field")
+        << decimals << "Dimensions support four decimal places";
+    decimals.tools.lcMode = 3;
+    QTest::newRow("tools before decimals") << decimals << "invalid LC mode";
+    decimals.tools.lcMode = 0;
+    decimals.mode = WindingMode::SingleLayer;
+    decimals.turns = 24;
+    QTest::newRow("decimals before single-layer turns")
+        << decimals << "Dimensions support four decimal places";
 
     ProjectDocument geometry;
     geometry.geometry.copperMm = 2.0;
@@ -162,6 +192,11 @@ void TestProject::validation_data() {
     QTest::newRow("1000 wires") << large << QString();
     large.wires.push_back({"w", 1.0, 1.1});
     QTest::newRow("1001 wires") << large << "Project too large";
+    large.selectedLayer = 16;
+    QTest::newRow("selection before size") << large << "Invalid selection";
+    large.selectedLayer = 1;
+    large.wires.front().name.clear();
+    QTest::newRow("size before wires") << large << "Project too large";
 
     ProjectDocument wires;
     wires.wires = {{"ok", 1, 1.1}, {"  ", 1, 1.1}};
@@ -174,6 +209,8 @@ void TestProject::validation() {
     QFETCH(ProjectDocument, project);
     QFETCH(QString, message);
     QCOMPARE(errorOf([&] { validateProject(project); }), message);
+    if (!message.isEmpty())
+        QCOMPARE(kindOf([&] { validateProject(project); }), expectedKind(message));
 }
 
 void TestProject::toolSettingsBounds_data() {
@@ -220,6 +257,18 @@ void TestProject::roundTripKeepsEveryField() {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), projectToJson(back));
+
+    // The two flags travel under their own keys.
+    for (const auto& [l, r] : {std::pair{true, false}, std::pair{false, true}}) {
+        ProjectDocument flags = original;
+        flags.tools.useSelectedL = l;
+        flags.tools.useSelectedR = r;
+        const QJsonObject tools =
+            QJsonDocument::fromJson(projectToJson(flags)).object().value("tools").toObject();
+        QCOMPARE(tools.value("useSelectedL").toBool(), l);
+        QCOMPARE(tools.value("useSelectedR").toBool(), r);
+        QVERIFY(projectFromJson(projectToJson(flags)) == flags);
+    }
 }
 
 void TestProject::writtenTextLayout() {
@@ -275,14 +324,18 @@ void TestProject::readErrors_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message");
     const QJsonObject base = defaultProjectJson();
-    auto with = [&](const QString& key, const QJsonValue& v) {
+    // Several top-level changes at once, to pin which check runs first.
+    auto withEach = [&](const QList<QPair<QString, QJsonValue>>& changes) {
         QJsonObject o = base;
-        if (v.isUndefined())
-            o.remove(key);
-        else
-            o.insert(key, v);
+        for (const auto& [key, v] : changes) {
+            if (v.isUndefined())
+                o.remove(key);
+            else
+                o.insert(key, v);
+        }
         return toBytes(o);
     };
+    auto with = [&](const QString& key, const QJsonValue& v) { return withEach({{key, v}}); };
     auto withTool = [&](const QString& key, const QJsonValue& v) {
         QJsonObject tools = base.value("tools").toObject();
         tools.insert(key, v);
@@ -313,6 +366,7 @@ void TestProject::readErrors_data() {
     QTest::newRow("schema 2.0") << with("schemaVersion", 2.0) << QString();
     QTest::newRow("v2 without tools")
         << with("tools", QJsonValue::Undefined) << "Invalid tool selection";
+    QTest::newRow("tools not an object") << with("tools", 5) << "Invalid tool selection";
     QTest::newRow("useSelectedL as 1") << withTool("useSelectedL", 1) << "Invalid tool selection";
     QTest::newRow("tool number as string")
         << withTool("currentMa", "50") << "Invalid number: currentMa";
@@ -345,6 +399,21 @@ void TestProject::readErrors_data() {
         << withWire({{"copperMm", 1.0}, {"insulatedMm", 1.1}}) << "Invalid wire";
     QTest::newRow("wire not an object")
         << with("wires", QJsonArray{7}) << "Invalid number: copperMm";
+    QTest::newRow("format before tools")
+        << withEach({{"format", "other"}, {"tools", QJsonValue::Undefined}})
+        << "Unsupported project format";
+    QTest::newRow("geometry before mode")
+        << withEach({{"geometry", QJsonObject()}, {"mode", "Multi"}}) << "Invalid number: formerMm";
+    QTest::newRow("mode before turns")
+        << withEach({{"mode", "Multi"}, {"turns", 0}}) << "Invalid mode";
+    QTest::newRow("turns before selectedLayer")
+        << withEach({{"turns", 0}, {"selectedLayer", 0}}) << "Invalid integer: turns";
+    QTest::newRow("selectedLayer before title")
+        << withEach({{"selectedLayer", 0}, {"title", QJsonValue::Undefined}})
+        << "Invalid integer: selectedLayer";
+    QTest::newRow("wire numbers before validation")
+        << withEach({{"selectedLayer", 16}, {"wires", QJsonArray{QJsonObject{{"name", "w"}}}}})
+        << "Invalid number: copperMm";
     QTest::newRow("invalid geometry") << withGeometry("copperMm", 2.0) << "wire does not fit";
 }
 
@@ -358,6 +427,8 @@ void TestProject::readErrors() {
     file.write(bytes);
     file.close();
     QCOMPARE(errorOf([&] { readProjectFile(path); }), message);
+    if (!message.isEmpty())
+        QCOMPARE(kindOf([&] { readProjectFile(path); }), expectedKind(message));
 }
 
 void TestProject::versionOneIgnoresTools() {
@@ -390,8 +461,9 @@ void TestProject::sizeLimit() {
     file.write(bytes);
     file.close();
     QCOMPARE(errorOf([&] { readProjectFile(path); }), QString());
+    // The extra byte is not JSON: the size check comes before parsing.
     QVERIFY(file.open(QIODevice::Append));
-    file.write(" ");
+    file.write("x");
     file.close();
     QCOMPARE(errorOf([&] { readProjectFile(path); }), QString("Project too large"));
 }
