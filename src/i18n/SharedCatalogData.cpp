@@ -23,7 +23,7 @@ const SharedCatalogEntry italian[] = {
     {"Checking online version...", "Verifica della versione online in corso..."},
     {"Update", "Aggiorna"},
     {"Not available", "Non disponibile"},
-    {"Online installer ready.", "Programma di installazione online pronto."},
+    {"Online installer ready.", "Il programma di installazione della nuova versione è pronto."},
     {"Online version not available.", "Versione online non disponibile."},
     {"Network error while checking updates.",
      "Errore di rete durante la verifica degli aggiornamenti."},
@@ -32,7 +32,8 @@ const SharedCatalogEntry italian[] = {
      "Il server non ha restituito un link di download valido."},
     {"The downloaded file does not match the published SHA-256 signature. The update will not be started.",
      "Il file scaricato non corrisponde alla firma SHA-256 pubblicata. L’aggiornamento non verrà avviato."},
-    {"Downloaded installer rejected.", "Programma di installazione scaricato rifiutato."},
+    {"Downloaded installer rejected.",
+     "Il programma di installazione scaricato è stato rifiutato."},
     {"The installer was downloaded but could not be started automatically.\n\nOpen this file manually:\n%1",
      "Il programma di installazione è stato scaricato, ma non è stato possibile avviarlo automaticamente.\n\nAprire manualmente questo file:\n%1"},
 };

@@ -9,7 +9,7 @@
 // clang-format off
 const UiTextEntry uiTextTable[] = {
     {"wireDiameterAdjusted", {
-        "Ø con smalto portato a %1 mm mantenendo la maggiorazione precedente. È un valore di partenza: verificare e inserire il diametro effettivo del filo.",
+        "Ø con smalto portato a %1 mm mantenendo lo spessore di smalto precedente. È un valore di partenza: verificare e inserire il diametro effettivo del filo.",
         "Insulated Ø adjusted to %1 mm using the previous allowance. This is a starting value: check and enter the actual wire diameter.",
         "Ø isolé ajusté à %1 mm en conservant la surépaisseur précédente. C’est une valeur de départ : vérifier et saisir le diamètre réel du fil.",
         "Isolierter Ø auf %1 mm angepasst, bisheriger Isolationszuschlag beibehalten. Dies ist ein Startwert: tatsächlichen Drahtdurchmesser prüfen und eingeben.",
@@ -207,7 +207,7 @@ const UiTextEntry uiTextTable[] = {
         "Erforderliche Induktivität: %1 µH\nf = %2 kHz · C gesamt = %3 pF",
         "Inductancia necesaria: %1 µH\nf = %2 kHz · C total = %3 pF"}},
     {"noExternalC", {
-        "La C aggiuntiva è già pari o superiore al totale richiesto: nessun condensatore di valore positivo consente la sintonia richiesta.",
+        "La C aggiuntiva è già pari o superiore al totale richiesto: nessun condensatore di valore positivo consente di ottenere la sintonia voluta.",
         "Additional C already equals or exceeds the required total: no positive capacitor achieves the requested tuning.",
         "La C supplémentaire atteint ou dépasse déjà le total requis : aucun condensateur de valeur positive ne permet l’accord demandé.",
         "Die Zusatz-C erreicht oder übersteigt bereits die benötigte Gesamtkapazität: Kein positiver Kondensatorwert ergibt die gewünschte Abstimmung.",
@@ -225,7 +225,7 @@ const UiTextEntry uiTextTable[] = {
         "Die minimale C darf die maximale C nicht überschreiten.",
         "La C mínima no debe superar la C máxima."}},
     {"designL", {
-        "Trasferisci la L calcolata al calcolo spire",
+        "Usa la L calcolata per il progetto delle spire",
         "Transfer calculated L to turns design",
         "Transférer la L calculée au calcul des spires",
         "Berechnete L an Windungsberechnung übergeben",
@@ -291,7 +291,7 @@ const UiTextEntry uiTextTable[] = {
         "Gültige Spule wählen oder den manuellen Wert verwenden.",
         "Seleccionar una bobina válida o usar el valor manual."}},
     {"singleSummary", {
-        "%1 spire · capienza %2 spire\nPasso %3 mm · L %4 µH",
+        "%1 spire · max %2 spire\nPasso %3 mm · L %4 µH",
         "%1 turns · capacity %2 turns\nPitch %3 mm · L %4 µH",
         "%1 spires · max. %2 spires\nPas %3 mm · L %4 µH",
         "%1 Windungen · Platz für %2 Windungen\nSteigung %3 mm · L %4 µH",
@@ -453,7 +453,7 @@ const UiTextEntry uiTextTable[] = {
         "Gewählten Draht verwenden",
         "Usar hilo seleccionado"}},
     {"catalogNote", {
-        "Modificare nome e diametri nelle prime tre colonne. R e massa: rame a 20 °C, ρ = 0,017241 Ω·mm²/m, densità 8,96 g/cm³. Diametri con smalto massimi: verificare la scheda tecnica del filo. Il catalogo viene salvato con il progetto.",
+        "Modificare nome e diametri nelle prime tre colonne. R e massa: rame a 20 °C, ρ = 0,017241 Ω·mm²/m, densità 8,96 g/cm³. I diametri con smalto sono valori massimi: verificare la scheda tecnica del filo. Il catalogo viene salvato con il progetto.",
         "Edit name and diameters in the first three columns. R and mass: copper at 20 °C, ρ = 0.017241 Ω·mm²/m, density 8.96 g/cm³. Insulated diameters are maximum values: check the wire datasheet. Catalogue saved with project.",
         "Modifier le nom et les diamètres dans les trois premières colonnes. R et masse : cuivre à 20 °C, ρ = 0,017241 Ω·mm²/m, masse volumique 8,96 g/cm³. Diamètres isolés maximaux : vérifier la fiche technique du fil. Catalogue enregistré avec le projet.",
         "Name und Durchmesser in den ersten drei Spalten bearbeiten. R und Masse: Kupfer bei 20 °C, ρ = 0,017241 Ω·mm²/m, Dichte 8,96 g/cm³. Isolierte Durchmesser sind Höchstwerte: Datenblatt des Drahts prüfen. Der Katalog wird mit dem Projekt gespeichert.",

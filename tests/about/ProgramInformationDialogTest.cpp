@@ -390,6 +390,7 @@ void ProgramInformationDialogTest::screenshots() {
     } shots[] = {{CatalogEnglish, false, "about-dialog-en.png"},
                  {CatalogChinese, false, "about-dialog-zh.png"},
                  {CatalogGerman, false, "about-dialog-de.png"},
+                 {CatalogItalian, false, "about-dialog-it.png"},
                  {CatalogEnglish, true, "about-dialog-error-en.png"}};
     for (const auto& shot : shots) {
         Localization::instance().setLanguage(shot.language);
