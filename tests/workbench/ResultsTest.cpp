@@ -3,6 +3,7 @@
 #include "WorkbenchFixture.h"
 
 #include "coil/CoilGeometry.h"
+#include "i18n/Languages.h"
 #include "view/CoilView.h"
 
 #include <QComboBox>
@@ -60,6 +61,8 @@ private slots:
     void insulatedBelowCopperEmptiesTheResults();
     void singleLayerOverCapacityShowsTheGeometryText();
     void singleLayerSummary();
+    void largeCountsArePlainInTextsAndGroupedInCells_data();
+    void largeCountsArePlainInTextsAndGroupedInCells();
     void selectedRowIsKeptOrClamped();
     void selectingARowMarksModifiedAndFeedsTheViews();
     void inverseResultSelectsRowOrTurns();
@@ -207,6 +210,53 @@ void ResultsTest::singleLayerSummary() {
     QVERIFY(w.drawingView->isSingleLayer());
     QCOMPARE(w.collectProject().mode, coil::WindingMode::SingleLayer);
     QCOMPARE(w.collectProject().selectedLayer, 1);
+}
+
+void ResultsTest::largeCountsArePlainInTextsAndGroupedInCells_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("groupedTurns");
+    QTest::newRow("English") << int(LanguageEnglish) << QStringLiteral("6,400");
+    QTest::newRow("Italian") << int(LanguageItalian) << QStringLiteral("6.400");
+}
+
+// Counts placed into the summary and metrics texts carry no group separator;
+// the table cells are locale numbers and do.
+void ResultsTest::largeCountsArePlainInTextsAndGroupedInCells() {
+    QFETCH(int, language);
+    QFETCH(QString, groupedTurns);
+    WorkbenchFixture f;
+    Workbench& w = f.window();
+    w.languageCombo->setCurrentIndex(language);
+    w.dimensionSpins[COPPER]->setValue(0.2);
+    w.dimensionSpins[INSULATED]->setValue(0.25); // 100 turns per layer, 64 layers
+    QCOMPARE(w.resultsTable->rowCount(), 64);
+    w.resultsTable->setCurrentCell(63, 0);
+    const QLocale locale(languageLocaleName(language));
+    const coil::LayerResult& s = w.results.back();
+    QCOMPARE(s.totalTurns, 6400);
+
+    QCOMPARE(w.resultsTable->item(63, 1)->text(), groupedTurns);
+    QCOMPARE(w.resultsTable->item(63, 4)->text(), locale.toString(s.inductanceUh, 'f', 4));
+    QVERIFY(w.resultsTable->item(63, 4)->text().contains(locale.groupSeparator()));
+    const QString summary = w.summaryLabel->text();
+    QVERIFY2(summary.startsWith(QStringLiteral("100 ")), qPrintable(summary));
+    QVERIFY2(summary.contains(QStringLiteral(" 64 ")), qPrintable(summary));
+    QVERIFY2(summary.contains(QStringLiteral(" 6400 ")), qPrintable(summary));
+    QVERIFY2(summary.contains(QStringLiteral(": 6400 ")), qPrintable(summary));
+    QVERIFY2(!summary.contains(groupedTurns), qPrintable(summary));
+    QVERIFY2(summary.contains(locale.toString(s.inductanceUh, 'f', 4)), qPrintable(summary));
+    QVERIFY2(w.heroMetricsLabel->text().contains(QStringLiteral("N  6400     ·")),
+             qPrintable(w.heroMetricsLabel->text()));
+
+    // Single layer: the turns and the capacity are plain as well.
+    w.dimensionSpins[1]->setValue(10000);
+    w.modeCombo->setCurrentIndex(1);
+    w.turnsSpin->setValue(1500);
+    QCOMPARE(w.resultsTable->item(0, 1)->text(), locale.toString(1500.0, 'f', 0));
+    QVERIFY2(w.summaryLabel->text().startsWith(QStringLiteral("1500 ")),
+             qPrintable(w.summaryLabel->text()));
+    QVERIFY2(w.summaryLabel->text().contains(QStringLiteral(" 40000 ")),
+             qPrintable(w.summaryLabel->text()));
 }
 
 void ResultsTest::selectedRowIsKeptOrClamped() {
