@@ -73,9 +73,8 @@ void DimensionDrawingPainter::paint(QPainter& painter) const {
     painter.drawRect(QRectF(d.windingLeft, formerBottom, d.windingLength, gauge));
 
     if (d.separators) {
-        const double pitch = d.windingLength / d.turnsDrawn;
         for (int i = 1; i < d.turnsDrawn; ++i) {
-            const double x = d.windingLeft + i * pitch;
+            const double x = d.windingLeft + i * d.windingLength / d.turnsDrawn;
             painter.drawLine(QPointF(x, formerTop - gauge), QPointF(x, formerTop));
             painter.drawLine(QPointF(x, formerBottom), QPointF(x, formerBottom + gauge));
         }

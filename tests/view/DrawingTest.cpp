@@ -148,6 +148,18 @@ void DrawingTest::reportCoilRecorded() {
     QCOMPARE_NEAR(dext.y2(), 239.14, 0.005);
     QCOMPARE(dims[10].line, QLineF(dext.x1() - 5.0, dext.y1(), dext.x1() + 5.0, dext.y1()));
 
+    // Envelope, former, winding, separators, axis, then each dimension with
+    // its label, then caption and hint.
+    const QString dim = QStringLiteral("line #37657a"), dimLabel = QStringLiteral("text #37657a");
+    QCOMPARE(device->orderRuns(), (QStringList{"rect #a5b8c3", "rect #d5e3ea", "rect #c78347",
+                                               "line #995d31", "line #88a8b8", dim, dimLabel, dim,
+                                               dimLabel, dim, dimLabel, dim, dimLabel}));
+    const auto& texts = device->record().texts;
+    QVERIFY(texts.size() >= 6);
+    QCOMPARE(texts[texts.size() - 2].text,
+             QStringLiteral("B = 16 mm  |  dCu = 1 mm  |  dIso = 1.06 mm"));
+    QCOMPARE(texts.back().text, QStringLiteral("dimensions in mm"));
+
     const QString text = device->allText();
     for (const char* label : {"H = 25 mm", "B = 16 mm", "D1 = 25 mm", "Dext = 31.36 mm",
                               "B = 16 mm  |  dCu = 1 mm  |  dIso = 1.06 mm", "dimensions in mm"})
@@ -235,6 +247,19 @@ void DrawingTest::separators() {
     const auto device = recordDrawing(state);
     const auto lines = device->linesWithColour(QColor("#995d31"));
     QCOMPARE(int(lines.size()), separatorLines);
+    // Turn i of the layer starts at xw + i * wlen / count, across both blocks.
+    const DimensionLayout layout = DimensionDrawingPainter(state).layout();
+    const double formerTop = layout.axisY - state.geometry.formerMm * layout.scale / 2.0;
+    const double formerBottom = layout.axisY + state.geometry.formerMm * layout.scale / 2.0;
+    const double g = layout.windingThickness;
+    for (int i = 1; 2 * i <= separatorLines; ++i) {
+        const double x = layout.windingLeft + i * layout.windingLength / layout.turnsDrawn;
+        QCOMPARE(lines[2 * i - 2].line, QLineF(x, formerTop - g, x, formerTop));
+        QCOMPARE(lines[2 * i - 1].line, QLineF(x, formerBottom, x, formerBottom + g));
+        // Exactly, not within the fuzz of QCOMPARE.
+        QVERIFY2(lines[2 * i - 2].line.x1() == x && lines[2 * i - 1].line.x1() == x,
+                 qPrintable(QString::number(i)));
+    }
     if (separatorLines == 0) {
         // Plain blocks on screen too: only the two outlines cross a row of a block.
         const QImage image = renderDrawing(state);

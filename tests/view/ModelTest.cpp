@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QTest>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -22,6 +23,22 @@ struct CountingSink : TriangleSink {
     void rasterizeTriangle(const QVector3D&, const QVector3D&, const QVector3D&,
                            QRgb colour) override {
         (colour == formerColour ? former : copper) += 1;
+    }
+};
+
+// Keeps every triangle in drawing order, turned back into model space.
+struct RecordingSink : TriangleSink {
+    explicit RecordingSink(const QMatrix4x4& rotation)
+        : back(rotation.inverted()) {}
+    struct Entry {
+        std::array<QVector3D, 3> points;
+        QRgb colour;
+    };
+    QMatrix4x4 back;
+    std::vector<Entry> triangles;
+    void rasterizeTriangle(const QVector3D& a, const QVector3D& b, const QVector3D& c,
+                           QRgb colour) override {
+        triangles.push_back({{back.map(a), back.map(b), back.map(c)}, colour});
     }
 };
 
@@ -118,10 +135,47 @@ void ModelTest::sceneContent() {
     const CoilModelPainter painter(state);
     QCOMPARE(painter.layout().stations, stations);
     QCOMPARE(painter.layout().simplified, stations == 0);
-    CountingSink counts;
-    painter.buildScene(counts);
-    QCOMPARE(counts.former, 4 * 96);
-    QCOMPARE(counts.copper, copper);
+    const ModelLayout& m = painter.layout();
+    RecordingSink scene(m.rotation);
+    painter.buildScene(scene);
+    const auto& all = scene.triangles;
+    QCOMPARE(int(all.size()), 4 * 96 + copper);
+
+    const auto within = [&](int from, int to, auto test) {
+        for (int i = from; i < to; ++i)
+            for (const QVector3D& p : all[std::size_t(i)].points)
+                if (!test(p, all[std::size_t(i)].colour))
+                    return false;
+        return true;
+    };
+    const double tolerance = 1e-4 * std::max(1.0, m.windingLengthMm);
+    const auto radius = [](const QVector3D& p) { return std::hypot(p.y(), p.z()); };
+    // The former comes first and is drawn whole before any copper.
+    QVERIFY(within(0, 4 * 96, [&](const QVector3D& p, QRgb colour) {
+        return colour == formerColour && std::abs(p.x()) <= m.formerHalfLength + tolerance &&
+               radius(p) <= m.formerRadius + tolerance;
+    }));
+    QVERIFY(within(4 * 96, int(all.size()),
+                   [](const QVector3D&, QRgb colour) { return colour == copperColour; }));
+    // Then the winding, then the end faces: the left ring, then the right one.
+    const int ends = m.endFaces ? 2 * 2 * 96 : 0;
+    const int endStart = int(all.size()) - ends;
+    for (int side = 0; 2 * 96 * side < ends; ++side) {
+        const double x = (side == 0 ? -1.0 : 1.0) * m.windingLengthMm / 2.0;
+        QVERIFY(within(endStart + side * 192, endStart + (side + 1) * 192,
+                       [&](const QVector3D& p, QRgb) {
+                           return std::abs(p.x() - x) <= tolerance &&
+                                  radius(p) >= m.formerRadius - tolerance &&
+                                  radius(p) <= m.outerRadius + tolerance;
+                       }));
+    }
+    if (m.simplified)
+        QVERIFY(within(4 * 96, endStart, [&](const QVector3D& p, QRgb) {
+            return std::abs(std::abs(p.x()) - m.windingLengthMm / 2.0) <= tolerance &&
+                   std::abs(radius(p) - m.outerRadius) <= tolerance;
+        }));
+    else
+        QCOMPARE(endStart - 4 * 96, 20 * m.stations);
 }
 
 void ModelTest::helixFollowsTheWinding_data() {
@@ -203,6 +257,7 @@ void ModelTest::caption() {
     for (const RecordedText& t : device->record().texts)
         QCOMPARE(t.pen.color(), QColor("#37657a"));
     QCOMPARE(device->record().images.size(), std::size_t(1));
+    QCOMPARE(device->record().order.front(), QStringLiteral("image")); // texts go on top
     QCOMPARE(device->record().images[0], QRectF(0, 0, 720, 440));
 }
 

@@ -13,22 +13,29 @@ void RecordingPaintEngine::updateState(const QPaintEngineState& state) {
 }
 
 void RecordingPaintEngine::drawLines(const QLineF* source, int count) {
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         lines.push_back({transform.map(source[i]), pen});
+        order.push_back(QStringLiteral("line ") + pen.color().name());
+    }
 }
 
 void RecordingPaintEngine::drawRects(const QRectF* source, int count) {
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         rects.push_back({transform.mapRect(source[i]), pen, brush});
+        const QColor mark = brush.style() != Qt::NoBrush ? brush.color() : pen.color();
+        order.push_back(QStringLiteral("rect ") + mark.name());
+    }
 }
 
 void RecordingPaintEngine::drawTextItem(const QPointF& p, const QTextItem& item) {
     texts.push_back({item.text(), transform.map(p), transform, pen});
+    order.push_back(QStringLiteral("text ") + pen.color().name());
 }
 
 void RecordingPaintEngine::drawImage(const QRectF& r, const QImage&, const QRectF&,
                                      Qt::ImageConversionFlags) {
     images.push_back(transform.mapRect(r));
+    order.push_back(QStringLiteral("image"));
 }
 
 RecordingPaintDevice::RecordingPaintDevice(int width, int height)
@@ -51,6 +58,14 @@ std::vector<RecordedLine> RecordingPaintDevice::linesWithColour(const QColor& co
         if (l.pen.color() == colour)
             matching.push_back(l);
     return matching;
+}
+
+QStringList RecordingPaintDevice::orderRuns() const {
+    QStringList runs;
+    for (const QString& entry : engine->order)
+        if (runs.isEmpty() || runs.last() != entry)
+            runs.append(entry);
+    return runs;
 }
 
 int RecordingPaintDevice::metric(PaintDeviceMetric metric) const {

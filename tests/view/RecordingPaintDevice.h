@@ -8,6 +8,7 @@
 #include <QPen>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QTransform>
 
 #include <memory>
@@ -51,6 +52,9 @@ public:
     std::vector<RecordedRect> rects;
     std::vector<RecordedText> texts;
     std::vector<QRectF> images;
+    // Every call in painting order: "line", "rect", "text" or "image" with the
+    // colour that marks it (the brush of a filled rectangle, otherwise the pen).
+    std::vector<QString> order;
 
 private:
     QPen pen;
@@ -69,6 +73,8 @@ public:
     // All texts in painting order, joined without separators.
     QString allText() const;
     std::vector<RecordedLine> linesWithColour(const QColor& colour) const;
+    // The painting order with runs of equal entries merged into one.
+    QStringList orderRuns() const;
 
 protected:
     int metric(PaintDeviceMetric metric) const override;
