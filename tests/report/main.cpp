@@ -2,10 +2,10 @@
 // scratch folder of its own. Test function names on the command line run
 // only the classes that have them.
 #include "TestClasses.h"
+#include "support/TestApplication.h"
 
 #include <QApplication>
 #include <QMetaMethod>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -30,14 +30,11 @@ bool hasTestFunction(const QObject& test, const QString& name) {
 
 int main(int argc, char* argv[]) {
     QTemporaryDir settingsHome;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsHome.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsHome.path());
+    useScratchSettings(settingsHome.path());
 
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Tornwic"));
-    QApplication::setApplicationName(QStringLiteral("Helivane"));
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    setProgramIdentity();
 
     // Options first, then the function names (as QTest expects them).
     const QStringList valueOptions{"-o",          "-maxwarnings", "-eventdelay", "-keydelay",

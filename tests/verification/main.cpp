@@ -1,10 +1,10 @@
 // Runs every verification test class in one program, with the settings store
 // in a scratch folder of its own and the program's identity and icon.
 #include "TestClasses.h"
+#include "support/TestApplication.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -15,15 +15,12 @@ std::vector<TestFactory>& testClasses() {
 
 int main(int argc, char* argv[]) {
     QTemporaryDir settingsHome;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsHome.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsHome.path());
+    useScratchSettings(settingsHome.path());
 
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Tornwic"));
-    QApplication::setApplicationName(QStringLiteral("Helivane"));
+    setProgramIdentity();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/helivane.png")));
-    QApplication::setStyle(QStringLiteral("Fusion"));
 
     int status = 0;
     for (const auto& make : testClasses()) {

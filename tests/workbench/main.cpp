@@ -1,22 +1,19 @@
 // Runs every test class of the main window in one program, with the
 // settings store in a scratch folder of its own.
 #include "TestClasses.h"
+#include "support/TestApplication.h"
 
 #include <QApplication>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
 int main(int argc, char* argv[]) {
     QTemporaryDir settingsHome;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsHome.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsHome.path());
+    useScratchSettings(settingsHome.path());
 
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Tornwic"));
-    QApplication::setApplicationName(QStringLiteral("Helivane"));
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    setProgramIdentity();
 
     // "--class=<name>" as the first argument runs that class alone; the
     // remaining arguments go to Qt Test (function names, -o, ...).
