@@ -61,12 +61,14 @@ Workbench::Workbench(QWidget* parent)
     loadStyleSheet();
     connectInputs();
     createShortcuts();
+    createUndoHistory();
 
     catalog = coil::defaultWireCatalog();
     retranslate();
 
     modified = false;
     updateWindowTitle();
+    startFreshHistory();
 }
 
 coil::ProjectDocument Workbench::collectProject() const {

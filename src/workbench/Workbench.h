@@ -4,6 +4,7 @@
 #include "coil/Winding.h"
 #include "coil/WireCatalog.h"
 #include "project/ProjectDocument.h"
+#include "workbench/ProjectChangeCommand.h"
 
 #include <QLocale>
 #include <QMainWindow>
@@ -25,6 +26,7 @@ class QSpinBox;
 class QSplitter;
 class QTabWidget;
 class QTableWidget;
+class QUndoStack;
 class QWidget;
 
 // The program's main window: input form, results, drawing, 3D model, wire
@@ -96,6 +98,13 @@ public:
     void retranslate();
     void onLanguageSelected(int index);
 
+    // Undo history: every change of the project is one step; New and Open
+    // start a fresh history, Save marks the state on disk.
+    QUndoStack* undoStack = nullptr;
+    WorkbenchSnapshot snapshot() const;
+    void startFreshHistory();
+    void markSavedState();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -114,6 +123,11 @@ private:
 
     void equalizeFormLabels();
 
+    void createUndoHistory();
+    // source: the text field typed in (merged into one step), or -1.
+    void recordChange(int source);
+    void restoreSnapshot(const WorkbenchSnapshot& state);
+
     QString text(const char* id) const;
     QString numberedText(int number) const;
     // Number format of everything the window shows: the dimension fields' locale.
@@ -125,4 +139,9 @@ private:
     QSplitter* workspaceSplitter = nullptr;
     QMenu* infoMenu = nullptr;
     QMenu* toolsMenu = nullptr;
+
+    WorkbenchSnapshot undoBaseline;
+    bool restoringSnapshot = false;
+    int lastTypingSource = -1;
+    int lastPushIndex = -1;
 };

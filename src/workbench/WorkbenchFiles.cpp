@@ -71,6 +71,7 @@ bool Workbench::saveProject(bool askForPath) {
     currentFilePath = path;
     modified = false;
     updateWindowTitle();
+    markSavedState();
     return true;
 }
 
@@ -97,6 +98,7 @@ bool Workbench::openProjectFile(const QString& path) {
     currentFilePath = path;
     modified = false;
     updateWindowTitle();
+    startFreshHistory();
     return true;
 }
 
@@ -109,6 +111,7 @@ void Workbench::newProject() {
     currentFilePath.clear();
     modified = false;
     updateWindowTitle();
+    startFreshHistory();
 }
 
 void Workbench::applyProject(const coil::ProjectDocument& project) {

@@ -313,4 +313,9 @@ void Workbench::createShortcuts() {
         QKeySequence::Open, this, [this] { openProject(); }, Qt::WindowShortcut);
     new QShortcut(
         QKeySequence::Print, this, [this] { printReport(*this); }, Qt::WindowShortcut);
+    new QShortcut(
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this, [this] { saveProject(true); },
+        Qt::WindowShortcut);
+    new QShortcut(
+        QKeySequence::New, this, [this] { newProject(); }, Qt::WindowShortcut);
 }

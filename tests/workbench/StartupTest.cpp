@@ -338,9 +338,11 @@ void StartupTest::menusAndShortcuts() {
         QCOMPARE(s->context(), Qt::WindowShortcut);
         keys << s->key();
     }
-    QCOMPARE(keys.size(), 3);
+    QCOMPARE(keys.size(), 5);
     for (auto standard : {QKeySequence::Save, QKeySequence::Open, QKeySequence::Print})
         QVERIFY(keys.contains(QKeySequence(standard)));
+    QVERIFY(keys.contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)));
+    QVERIFY(keys.contains(QKeySequence(Qt::CTRL | Qt::Key_N)));
 
     // Save goes to the current file without a dialog; it is never "save as".
     QTemporaryDir dir;

@@ -12,8 +12,10 @@ std::unique_ptr<QObject> makeFilesTest();
 std::unique_ptr<QObject> makeCatalogTest();
 std::unique_ptr<QObject> makeLanguageTest();
 std::unique_ptr<QObject> makeStartupArgumentsTest();
+std::unique_ptr<QObject> makeUndoTest();
 
 inline std::vector<std::function<std::unique_ptr<QObject>()>> testClasses() {
     return {makeStartupTest, makeResultsTest,  makeFilesTest,
-            makeCatalogTest, makeLanguageTest, makeStartupArgumentsTest};
+            makeCatalogTest, makeLanguageTest, makeStartupArgumentsTest,
+            makeUndoTest};
 }

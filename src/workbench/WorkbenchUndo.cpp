@@ -1,0 +1,150 @@
+// The project's undo history: one step per change, typing merged per field.
+#include "workbench/Workbench.h"
+
+#include "tools/ToolsPanel.h"
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QUndoStack>
+
+namespace {
+
+enum TypingSource { TITLE = 1, NOTES = 2 };
+constexpr int NOT_TYPING = -1;
+
+bool isHistoryKey(const QKeyEvent* key) {
+    const QKeyCombination combination = key->keyCombination();
+    return QKeySequence(combination) == QKeySequence(Qt::CTRL | Qt::Key_Z) ||
+           QKeySequence(combination) == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) ||
+           QKeySequence(combination) == QKeySequence(Qt::CTRL | Qt::Key_Y);
+}
+
+// Text fields keep Ctrl+Z for their own undo, which would bypass the
+// project's history; this hands those keys to the window's actions.
+class HistoryKeyFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride &&
+            isHistoryKey(static_cast<QKeyEvent*>(event))) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+WorkbenchSnapshot Workbench::snapshot() const {
+    return {collectProject(), wireCombo->currentIndex()};
+}
+
+void Workbench::createUndoHistory() {
+    undoStack = new QUndoStack(this);
+    QAction* undo = undoStack->createUndoAction(this);
+    undo->setObjectName(QStringLiteral("undoAction"));
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction* redo = undoStack->createRedoAction(this);
+    redo->setObjectName(QStringLiteral("redoAction"));
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    addAction(undo);
+    addAction(redo);
+    // The tool windows are windows of their own: the keys work there too.
+    for (QDialog* tool : toolsPanel->findChildren<QDialog*>()) {
+        tool->addAction(undo);
+        tool->addAction(redo);
+    }
+
+    auto* keyFilter = new HistoryKeyFilter(this);
+    for (QWidget* field : findChildren<QWidget*>()) {
+        if (qobject_cast<QLineEdit*>(field) || qobject_cast<QPlainTextEdit*>(field) ||
+            qobject_cast<QAbstractSpinBox*>(field))
+            field->installEventFilter(keyFilter);
+    }
+
+    // The stack announces a last change of its clean state while the window
+    // is destroyed; the title field, gone by then, ends this connection.
+    connect(undoStack, &QUndoStack::cleanChanged, titleEdit, [this](bool clean) {
+        modified = !clean;
+        updateWindowTitle();
+    });
+
+    // Connected after the input handlers, so each records the state those
+    // handlers leave behind (recalculated table, adjusted diameters).
+    connect(titleEdit, &QLineEdit::textChanged, this, [this] { recordChange(TITLE); });
+    connect(notesEdit, &QPlainTextEdit::textChanged, this, [this] { recordChange(NOTES); });
+    const auto other = [this] { recordChange(NOT_TYPING); };
+    connect(modeCombo, &QComboBox::currentIndexChanged, this, other);
+    connect(wireCombo, &QComboBox::currentIndexChanged, this, other);
+    connect(turnsSpin, &QSpinBox::valueChanged, this, other);
+    for (QDoubleSpinBox* spin : dimensionSpins)
+        connect(spin, &QDoubleSpinBox::valueChanged, this, other);
+    connect(resultsTable, &QTableWidget::currentCellChanged, this, other);
+    connect(catalogTable, &QTableWidget::cellChanged, this, other);
+    for (const char* name : {"add", "remove", "use"})
+        connect(button(name), &QPushButton::clicked, this, other);
+    for (QDoubleSpinBox* spin : toolsPanel->findChildren<QDoubleSpinBox*>())
+        connect(spin, &QDoubleSpinBox::valueChanged, this, other);
+    for (QComboBox* combo : toolsPanel->findChildren<QComboBox*>())
+        connect(combo, &QComboBox::currentIndexChanged, this, other);
+    for (QCheckBox* check : toolsPanel->findChildren<QCheckBox*>())
+        connect(check, &QCheckBox::toggled, this, other);
+}
+
+void Workbench::recordChange(int source) {
+    if (updating || restoringSnapshot || !undoStack)
+        return;
+    WorkbenchSnapshot now = snapshot();
+    if (now == undoBaseline)
+        return;
+    // Typing merges while nothing else happened in between: no other
+    // field, no undo or redo.
+    const bool typing = source != NOT_TYPING;
+    const bool joins = typing && source == lastTypingSource && undoStack->index() == lastPushIndex;
+    undoStack->push(new ProjectChangeCommand(
+        undoBaseline, now, typing ? source : -1, joins,
+        [this](const WorkbenchSnapshot& state) { restoreSnapshot(state); }));
+    undoBaseline = std::move(now);
+    lastTypingSource = source;
+    lastPushIndex = undoStack->index();
+}
+
+void Workbench::restoreSnapshot(const WorkbenchSnapshot& state) {
+    restoringSnapshot = true;
+    applyProject(state.project);
+    if (state.wireIndex >= 0 && state.wireIndex < wireCombo->count()) {
+        const QSignalBlocker blocker(wireCombo);
+        wireCombo->setCurrentIndex(state.wireIndex);
+    }
+    restoringSnapshot = false;
+    undoBaseline = snapshot();
+    lastTypingSource = NOT_TYPING;
+}
+
+void Workbench::startFreshHistory() {
+    if (!undoStack)
+        return;
+    undoStack->clear();
+    undoBaseline = snapshot();
+    lastTypingSource = NOT_TYPING;
+    lastPushIndex = -1;
+}
+
+void Workbench::markSavedState() {
+    if (undoStack)
+        undoStack->setClean();
+    lastTypingSource = NOT_TYPING;
+}
