@@ -1,5 +1,6 @@
 #include "report/ReportDocument.h"
 
+#include "i18n/NumberText.h"
 #include "i18n/TextTables.h"
 #include "tools/ToolsPanel.h"
 #include "view/CoilView.h"
@@ -66,7 +67,7 @@ QString reportHtml(const ReportContent& content) {
     for (std::size_t i = 0; i < content.dimensionLabels.size(); ++i) {
         html += QLatin1String("<tr><td>") + content.dimensionLabels[i] +
                 QLatin1String("</td><td>") +
-                content.numberLocale.toString(content.dimensionValues[i], 'f', 4) +
+                localeNumber(content.numberLocale, content.dimensionValues[i], 'f', 4) +
                 QLatin1String("</td></tr>");
     }
     html += QLatin1String("</table></td><td><img src='coil:model' width='300' height='183'>"

@@ -1,5 +1,6 @@
 #include "tools/ToolsPanel.h"
 
+#include "i18n/NumberText.h"
 #include "i18n/TextTables.h"
 #include "tools/ToolWindow.h"
 
@@ -214,9 +215,9 @@ QString ToolsPanel::text(const char* id) const {
 }
 
 QString ToolsPanel::loc(double value) const {
-    return locale.toString(value, 'g', 6);
+    return localeNumber(locale, value, 'g', 6);
 }
 
 QString ToolsPanel::loc8(double value) const {
-    return locale.toString(value, 'g', 8);
+    return localeNumber(locale, value, 'g', 8);
 }

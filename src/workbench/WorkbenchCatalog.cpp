@@ -2,6 +2,7 @@
 #include "workbench/Workbench.h"
 
 #include "coil/NumericFields.h"
+#include "i18n/NumberText.h"
 #include "workbench/AppIdentity.h"
 #include "workbench/Dialogs.h"
 
@@ -35,15 +36,16 @@ void Workbench::rebuildCatalogView() {
         for (int i = 0; i < int(catalog.size()); ++i) {
             const coil::WireSpec& wire = catalog[i];
             catalogTable->setItem(i, 0, new QTableWidgetItem(wire.name));
-            catalogTable->setItem(i, 1,
-                                  new QTableWidgetItem(locale.toString(wire.copperMm, 'f', 4)));
-            catalogTable->setItem(i, 2,
-                                  new QTableWidgetItem(locale.toString(wire.insulatedMm, 'f', 4)));
             catalogTable->setItem(
-                i, 3,
-                readOnlyItem(locale.toString(coil::resistancePerMetre(wire.copperMm), 'f', 5)));
+                i, 1, new QTableWidgetItem(localeNumber(locale, wire.copperMm, 'f', 4)));
             catalogTable->setItem(
-                i, 4, readOnlyItem(locale.toString(coil::massPerMetre(wire.copperMm), 'f', 4)));
+                i, 2, new QTableWidgetItem(localeNumber(locale, wire.insulatedMm, 'f', 4)));
+            catalogTable->setItem(i, 3,
+                                  readOnlyItem(localeNumber(
+                                      locale, coil::resistancePerMetre(wire.copperMm), 'f', 5)));
+            catalogTable->setItem(
+                i, 4,
+                readOnlyItem(localeNumber(locale, coil::massPerMetre(wire.copperMm), 'f', 4)));
             wireCombo->addItem(wire.name);
         }
     }

@@ -2,6 +2,7 @@
 #include "workbench/Workbench.h"
 
 #include "coil/CoilGeometry.h"
+#include "i18n/NumberText.h"
 #include "tools/ToolsPanel.h"
 #include "view/CoilView.h"
 #include "workbench/ResultFormat.h"
@@ -63,13 +64,16 @@ void Workbench::recalculate() {
         const bool modelWasBlocked = model->blockSignals(true);
         for (int r = 0; r < n; ++r) {
             const coil::LayerResult& row = results[r];
-            resultsTable->setItem(r, 0, resultItem(locale.toString(double(row.layers), 'f', 0)));
+            resultsTable->setItem(r, 0,
+                                  resultItem(localeNumber(locale, double(row.layers), 'f', 0)));
             resultsTable->setItem(r, 1,
-                                  resultItem(locale.toString(double(row.totalTurns), 'f', 0)));
-            resultsTable->setItem(r, 2, resultItem(locale.toString(row.meanDiameterMm, 'f', 4)));
-            resultsTable->setItem(r, 3, resultItem(locale.toString(row.wireLengthM, 'f', 4)));
-            resultsTable->setItem(r, 4, resultItem(locale.toString(row.inductanceUh, 'f', 4)));
-            resultsTable->setItem(r, 5, resultItem(locale.toString(row.resistanceOhm, 'f', 4)));
+                                  resultItem(localeNumber(locale, double(row.totalTurns), 'f', 0)));
+            resultsTable->setItem(r, 2,
+                                  resultItem(localeNumber(locale, row.meanDiameterMm, 'f', 4)));
+            resultsTable->setItem(r, 3, resultItem(localeNumber(locale, row.wireLengthM, 'f', 4)));
+            resultsTable->setItem(r, 4, resultItem(localeNumber(locale, row.inductanceUh, 'f', 4)));
+            resultsTable->setItem(r, 5,
+                                  resultItem(localeNumber(locale, row.resistanceOhm, 'f', 4)));
         }
         model->blockSignals(modelWasBlocked);
         if (n > 0)
@@ -103,7 +107,7 @@ void Workbench::refreshSelection() {
     adjustedNoteLabel->setVisible(showAdjustedNote);
     adjustedNoteLabel->setText(
         text("wireDiameterAdjusted")
-            .arg(locale.toString(dimensionSpins[INSULATED]->value(), 'f', 4)));
+            .arg(localeNumber(locale, dimensionSpins[INSULATED]->value(), 'f', 4)));
 
     if (!selected) {
         const QString message = dimensionSpins[COPPER]->value() > dimensionSpins[INSULATED]->value()
@@ -123,21 +127,22 @@ void Workbench::refreshSelection() {
         first = text("singleSummary")
                     .arg(QString::number(s.totalTurns),
                          QString::number(coil::fitCount(h, dimensionSpins[INSULATED]->value())),
-                         locale.toString(h / s.totalTurns, 'f', 4),
-                         locale.toString(s.inductanceUh, 'f', 4));
+                         localeNumber(locale, h / s.totalTurns, 'f', 4),
+                         localeNumber(locale, s.inductanceUh, 'f', 4));
     } else {
         const coil::LayerResult& m = results.back();
         first = numberedText(15).arg(QString::number(m.totalTurns / m.layers),
                                      QString::number(m.layers), QString::number(m.totalTurns),
-                                     locale.toString(m.inductanceUh / 1000.0, 'f', 4),
-                                     locale.toString(m.resistanceOhm, 'f', 4));
+                                     localeNumber(locale, m.inductanceUh / 1000.0, 'f', 4),
+                                     localeNumber(locale, m.resistanceOhm, 'f', 4));
     }
     const double grams = s.wireLengthM * coil::massPerMetre(dimensionSpins[COPPER]->value());
     const QString second =
         text("selected")
-            .arg(QString::number(s.totalTurns), locale.toString(s.inductanceUh, 'f', 4),
-                 locale.toString(s.wireLengthM, 'f', 4), locale.toString(s.resistanceOhm, 'f', 4),
-                 locale.toString(grams, 'f', 2));
+            .arg(QString::number(s.totalTurns), localeNumber(locale, s.inductanceUh, 'f', 4),
+                 localeNumber(locale, s.wireLengthM, 'f', 4),
+                 localeNumber(locale, s.resistanceOhm, 'f', 4),
+                 localeNumber(locale, grams, 'f', 2));
     summaryLabel->setText(first + QStringLiteral("\n\n") + second);
 
     heroMetricsLabel->setText(heroMetricsText(locale, s));

@@ -34,5 +34,6 @@ int main(int argc, char** argv) {
     int failures = runLocalizationTests(argc, argv);
     failures += runLanguagesTests(argc, argv);
     failures += runTextTablesTests(argc, argv);
+    failures += runNumberTextTests(argc, argv);
     return failures == 0 ? 0 : 1;
 }
