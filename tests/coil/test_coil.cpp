@@ -7,6 +7,8 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include "InvalidArgument.h"
+
 #include <QTest>
 
 #include <cmath>
@@ -26,16 +28,6 @@ const double Inf = std::numeric_limits<double>::infinity();
 
 CoilGeometry geometry(double d, double h, double b, double cu, double ins) {
     return CoilGeometry{d, h, b, cu, ins};
-}
-
-// The message of the std::invalid_argument thrown by f, or "" when none is thrown.
-QString invalidArgumentOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::invalid_argument& e) {
-        return QString::fromUtf8(e.what());
-    }
-    return QString();
 }
 
 QString runtimeErrorOf(const std::function<void()>& f) {
@@ -565,5 +557,12 @@ void TestCoil::fourDecimals() {
     QCOMPARE(hasFourDecimals(x), ok);
 }
 
-QTEST_APPLESS_MAIN(TestCoil)
+int runAccurateInductanceTests(int argc, char** argv);
+
+int main(int argc, char** argv) {
+    TestCoil coilTests;
+    const int status = QTest::qExec(&coilTests, argc, argv);
+    return status | runAccurateInductanceTests(argc, argv);
+}
+
 #include "test_coil.moc"

@@ -1,0 +1,79 @@
+#include "coil/SmoothSum.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace coil {
+
+namespace {
+
+// Eight-point Gauss-Legendre rule on [-1, 1] (nodes +-x, weights w).
+constexpr std::array<double, 4> GL_X = {0.1834346424956498, 0.5255324099163290, 0.7966664774136267,
+                                        0.9602898564975363};
+constexpr std::array<double, 4> GL_W = {0.3626837833783620, 0.3137066458778873, 0.2223810344533745,
+                                        0.1012285362903763};
+
+// Panels grow by this factor in distance from the singular point; the rule then
+// converges like 3.73^-16 on every panel.
+constexpr double PANEL_GROWTH = 3.0;
+
+double panelIntegral(const std::function<double(double)>& f, double lo, double hi) {
+    const double mid = 0.5 * (lo + hi);
+    const double half = 0.5 * (hi - lo);
+    double sum = 0.0;
+    for (std::size_t i = 0; i < GL_X.size(); ++i)
+        sum += GL_W[i] * (f(mid - half * GL_X[i]) + f(mid + half * GL_X[i]));
+    return sum * half;
+}
+
+double gradedIntegral(const std::function<double(double)>& f, double a, double b, double singular) {
+    double total = 0.0;
+    if (singular <= a) {
+        double lo = a;
+        while (lo < b) {
+            const double hi = std::min(b, singular + PANEL_GROWTH * (lo - singular));
+            total += panelIntegral(f, lo, hi);
+            lo = hi;
+        }
+    } else {
+        double hi = b;
+        while (hi > a) {
+            const double lo = std::max(a, singular - PANEL_GROWTH * (singular - hi));
+            total += panelIntegral(f, lo, hi);
+            hi = lo;
+        }
+    }
+    return total;
+}
+
+} // namespace
+
+double smoothSum(const std::function<double(double)>& f, int a, int b, double singular) {
+    std::array<double, 6> lo{};
+    std::array<double, 6> hi{};
+    for (int i = 0; i < 6; ++i) {
+        lo[i] = f(a + i);
+        hi[i] = f(b - i);
+    }
+    // Forward differences at a, backward differences at b, orders 1..5.
+    std::array<double, 6> fwd = lo;
+    std::array<double, 6> bwd = hi;
+    std::array<double, 5> df{};
+    std::array<double, 5> db{};
+    for (int order = 0; order < 5; ++order) {
+        for (int i = 0; i + 1 < 6 - order; ++i) {
+            fwd[i] = fwd[i + 1] - fwd[i];
+            bwd[i] = bwd[i] - bwd[i + 1];
+        }
+        df[order] = fwd[0];
+        db[order] = bwd[0];
+    }
+    const double ends = 0.5 * (lo[0] + hi[0]);
+    const double gregory = (db[0] - df[0]) / 12.0 + (db[1] + df[1]) / 24.0 +
+                           19.0 * (db[2] - df[2]) / 720.0 + 3.0 * (db[3] + df[3]) / 160.0 +
+                           863.0 * (db[4] - df[4]) / 60480.0;
+    return gradedIntegral(f, a, b, singular) + ends + gregory;
+}
+
+} // namespace coil
