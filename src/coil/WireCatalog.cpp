@@ -3,6 +3,9 @@
 #include "coil/Constants.h"
 #include "coil/Finite.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace coil {
 
 namespace {
@@ -34,6 +37,35 @@ constexpr DefaultWire DEFAULT_WIRES[] = {
 
 constexpr double COPPER_DENSITY_TIMES_PI = 28.14867017616455; // 8.96 g/cm^3 * pi
 
+// Hangul fillers and the blank Braille pattern.
+constexpr char32_t BLANK_LETTERS[] = {0x115F, 0x1160, 0x2800, 0x3164, 0xFFA0};
+
+// Characters that draw nothing: white space, controls, format characters
+// (zero-width space, byte-order mark, direction marks, soft hyphen) and
+// letters that render blank.
+bool drawsNothing(char32_t c) {
+    if (std::find(std::begin(BLANK_LETTERS), std::end(BLANK_LETTERS), c) != std::end(BLANK_LETTERS))
+        return true;
+    if (QChar::isSpace(c))
+        return true;
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Other_Control || category == QChar::Other_Format;
+}
+
+// A name that shows nothing cannot be told apart in the picker or the table.
+bool hasVisibleCharacter(const QString& name) {
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char32_t c = name.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(name.at(i), name.at(i + 1));
+            ++i;
+        }
+        if (!drawsNothing(c))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool operator==(const WireSpec& a, const WireSpec& b) {
@@ -57,7 +89,7 @@ double massPerMetre(double copperMm) {
 }
 
 bool isValidWireSpec(const WireSpec& w) {
-    if (w.name.trimmed().isEmpty() || w.name.size() > MAX_WIRE_NAME_LENGTH)
+    if (!hasVisibleCharacter(w.name) || w.name.size() > MAX_WIRE_NAME_LENGTH)
         return false;
     if (!isFinite(w.copperMm) || !isFinite(w.insulatedMm))
         return false;

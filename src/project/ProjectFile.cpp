@@ -3,6 +3,7 @@
 #include "coil/NumericFields.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -96,6 +97,13 @@ CoilGeometry geometryFromJson(const QJsonObject& o) {
     return g;
 }
 
+// U+FEFF in UTF-8. The JSON reader drops it at the start of a string, so
+// the writer spells it as an escape and the reader treats an unescaped one
+// inside the text (files written before) as that same escape. Its three
+// bytes cannot occur as part of any other character.
+const QByteArray RAW_BYTE_ORDER_MARK = QByteArrayLiteral("\xEF\xBB\xBF");
+const QByteArray ESCAPED_BYTE_ORDER_MARK = QByteArrayLiteral("\\ufeff");
+
 } // namespace
 
 QByteArray projectToJson(const ProjectDocument& document) {
@@ -112,7 +120,9 @@ QByteArray projectToJson(const ProjectDocument& document) {
     top.insert(QStringLiteral("title"), document.title);
     top.insert(QStringLiteral("notes"), document.notes);
     top.insert(QStringLiteral("wires"), wiresToJson(document.wires));
-    return QJsonDocument(top).toJson(QJsonDocument::Indented);
+    return QJsonDocument(top)
+        .toJson(QJsonDocument::Indented)
+        .replace(RAW_BYTE_ORDER_MARK, ESCAPED_BYTE_ORDER_MARK);
 }
 
 void writeProjectFile(const QString& path, const ProjectDocument& document) {
@@ -133,8 +143,12 @@ void writeProjectFile(const QString& path, const ProjectDocument& document) {
 }
 
 ProjectDocument projectFromJson(const QByteArray& bytes) {
+    // A byte-order mark in front of the whole text stays what it is.
+    const qsizetype textStart = bytes.startsWith(RAW_BYTE_ORDER_MARK) ? 3 : 0;
+    QByteArray text = bytes.mid(textStart);
+    text.replace(RAW_BYTE_ORDER_MARK, ESCAPED_BYTE_ORDER_MARK);
     QJsonParseError parseError;
-    const QJsonDocument json = QJsonDocument::fromJson(bytes, &parseError);
+    const QJsonDocument json = QJsonDocument::fromJson(text, &parseError);
     if (parseError.error != QJsonParseError::NoError || !json.isObject())
         fail("Invalid JSON project");
     const QJsonObject top = json.object();
@@ -185,6 +199,11 @@ ProjectDocument projectFromJson(const QByteArray& bytes) {
 }
 
 ProjectDocument readProjectFile(const QString& path) {
+    // Only a regular file is opened: opening a FIFO blocks until a writer
+    // appears, and a device or socket is no project either.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        fail("Not a regular file");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         fail(file.errorString());

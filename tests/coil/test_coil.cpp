@@ -469,6 +469,18 @@ void TestCoil::wireValidity_data() {
     QTest::newRow("insulated above 10000") << WireSpec{"w", 1.0, 10000.01} << false;
     QTest::newRow("NaN copper") << WireSpec{"w", NaN, 1.0} << false;
     QTest::newRow("five decimals are fine here") << WireSpec{"w", 0.12345, 0.2} << true;
+    // Names that show nothing cannot be told apart: invisible characters
+    // count as blank, beside them they are kept.
+    QTest::newRow("only a byte-order mark") << WireSpec{u"\uFEFF"_qs, 1.0, 1.093} << false;
+    QTest::newRow("zero-width space and joiners")
+        << WireSpec{u"\u200B\u200C\u200D\u2060"_qs, 1.0, 1.093} << false;
+    QTest::newRow("direction marks and soft hyphen")
+        << WireSpec{u"\u200E\u202E\u00AD"_qs, 1.0, 1.093} << false;
+    QTest::newRow("controls and no-break space")
+        << WireSpec{u"\t\u0001\u00A0"_qs, 1.0, 1.093} << false;
+    QTest::newRow("Hangul filler") << WireSpec{u"\u3164"_qs, 1.0, 1.093} << false;
+    QTest::newRow("mark in front of a name") << WireSpec{u"\uFEFFCu 1 mm"_qs, 1.0, 1.093} << true;
+    QTest::newRow("emoji beyond the basic plane") << WireSpec{u"\U0001F600"_qs, 1.0, 1.093} << true;
 }
 
 void TestCoil::wireValidity() {

@@ -2,6 +2,7 @@
 #include "project/ProjectDocument.h"
 #include "project/ProjectFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,9 +15,17 @@
 #include <functional>
 #include <limits>
 #include <stdexcept>
+#include <thread>
 
 #ifdef Q_OS_LINUX
 #include <sys/resource.h>
+#endif
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #endif
 
 using namespace coil;
@@ -104,12 +113,17 @@ private slots:
 
     void roundTripKeepsEveryField();
     void writtenTextLayout();
+    void invisibleCharactersRoundTrip_data();
+    void invisibleCharactersRoundTrip();
+    void rawByteOrderMarksInEarlierFilesAreKept();
     void readErrors_data();
     void readErrors();
     void versionOneIgnoresTools();
     void emptyWiresLoad();
     void sizeLimit();
     void missingFileReportsFileError();
+    void specialFilesAreRefused_data();
+    void specialFilesAreRefused();
     void failedWriteLeavesOldFile();
     void invalidProjectIsNotWritten();
 };
@@ -320,6 +334,57 @@ void TestProject::writtenTextLayout() {
     QVERIFY(projectToJson(p).contains("\"manualMicrohenry\": 0.30000000000000004"));
 }
 
+void TestProject::invisibleCharactersRoundTrip_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("notes");
+    QTest::addColumn<QString>("wireName");
+    QTest::newRow("byte-order mark in front")
+        << u"\uFEFFCoil"_qs << u"\uFEFF"_qs << u"\uFEFFCu 1 mm"_qs;
+    QTest::newRow("byte-order marks repeated")
+        << u"\uFEFF\uFEFF"_qs << u"\uFEFF\uFEFFx\uFEFF"_qs << u"\uFEFF\uFEFFCu"_qs;
+    QTest::newRow("byte-order mark after an escape")
+        << u"\n\uFEFF"_qs << u"\"\uFEFF\\\uFEFF"_qs << u"\\\uFEFFCu"_qs;
+    QTest::newRow("other invisible characters")
+        << u"\u200B\u2060\u202E"_qs << QString(QChar(0)) + u"\u00AD"_qs << u"Cu\u200B"_qs;
+    QTest::newRow("noncharacters and a lone surrogate")
+        << u"\uFFFE\uFFFF"_qs << QString(QChar(0xD800)) << QString(QChar(0xDC00)) + u"Cu"_qs;
+}
+
+// Whatever validates is written so that it reads back the same, with this
+// reader and with the toolkit's plain JSON reader.
+void TestProject::invisibleCharactersRoundTrip() {
+    QFETCH(QString, title);
+    QFETCH(QString, notes);
+    QFETCH(QString, wireName);
+    ProjectDocument p;
+    p.title = title;
+    p.notes = notes;
+    p.wires = {{wireName, 1.0, 1.093}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath("marks.helivane");
+    writeProjectFile(path, p);
+    QVERIFY(readProjectFile(path) == p);
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(!bytes.contains("\xEF\xBB\xBF"));
+    const QJsonObject plain = QJsonDocument::fromJson(bytes).object();
+    QCOMPARE(plain.value("title").toString(), title);
+    QCOMPARE(plain.value("notes").toString(), notes);
+    QCOMPARE(plain.value("wires").toArray().at(0).toObject().value("name").toString(), wireName);
+}
+
+void TestProject::rawByteOrderMarksInEarlierFilesAreKept() {
+    QJsonObject o = defaultProjectJson();
+    o.insert("title", "TITLE");
+    const QByteArray bytes = toBytes(o).replace("TITLE", "\xEF\xBB\xBF"
+                                                         "Coil\xEF\xBB\xBF");
+    QCOMPARE(projectFromJson(bytes).title, u"\uFEFFCoil\uFEFF"_qs);
+    // A mark in front of the whole text is not part of it.
+    QCOMPARE(projectFromJson("\xEF\xBB\xBF" + bytes).title, u"\uFEFFCoil\uFEFF"_qs);
+}
+
 void TestProject::readErrors_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message");
@@ -473,6 +538,63 @@ void TestProject::missingFileReportsFileError() {
     const QString message = errorOf([&] { readProjectFile(dir.filePath("absent.helivane")); });
     QVERIFY(!message.isEmpty());
     QVERIFY(!message.startsWith("Invalid"));
+}
+
+void TestProject::specialFilesAreRefused_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO with a writer") << "fifo";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("device") << "device";
+    QTest::newRow("socket") << "socket";
+}
+
+void TestProject::specialFilesAreRefused() {
+#ifdef Q_OS_UNIX
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QString path = dir.filePath(kind);
+    const QByteArray nativePath = QFile::encodeName(path);
+    std::thread writer;
+    int socketFd = -1;
+    if (kind == "fifo") {
+        QCOMPARE(mkfifo(nativePath.constData(), 0600), 0);
+        // A writer holding a valid project: opened, the FIFO would even read
+        // as one. The open waits until a reader comes.
+        writer = std::thread([nativePath] {
+            const QByteArray project = projectToJson(ProjectDocument());
+            const int fd = ::open(nativePath.constData(), O_WRONLY);
+            if (fd >= 0) {
+                [[maybe_unused]] const ssize_t written =
+                    ::write(fd, project.constData(), size_t(project.size()));
+                ::close(fd);
+            }
+        });
+    } else if (kind == "folder") {
+        QVERIFY(QDir(dir.path()).mkdir(kind));
+    } else if (kind == "device") {
+        path = QStringLiteral("/dev/null");
+    } else {
+        socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, nativePath.constData(), sizeof address.sun_path);
+        QCOMPARE(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    }
+
+    const QString error = errorOf([&] { readProjectFile(path); });
+
+    if (writer.joinable()) {
+        // Lets a still waiting writer finish.
+        const int reader = ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK);
+        writer.join();
+        ::close(reader);
+    }
+    if (socketFd >= 0)
+        ::close(socketFd);
+    QCOMPARE(error, QString("Not a regular file"));
+#else
+    QSKIP("special files of a Unix system");
+#endif
 }
 
 void TestProject::failedWriteLeavesOldFile() {

@@ -146,6 +146,7 @@ void CatalogTest::rejectedEdits_data() {
     QTest::newRow("five decimals") << int(LanguageItalian) << 2 << "0,12345";
     QTest::newRow("infinite") << int(LanguageEnglish) << 2 << "inf";
     QTest::newRow("blank name") << int(LanguageEnglish) << 0 << "   ";
+    QTest::newRow("invisible name") << int(LanguageEnglish) << 0 << u"\uFEFF\u200B"_qs;
     QTest::newRow("name of 201") << int(LanguageEnglish) << 0 << QString(201, QLatin1Char('n'));
 }
 

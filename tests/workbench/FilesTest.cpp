@@ -18,6 +18,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 const QString ERROR_TEXT = QStringLiteral("Operation failed. Check file and dimensions.");
@@ -201,24 +205,37 @@ void FilesTest::savingAnInvalidGeometryWarnsAndKeepsTheMark() {
 
 void FilesTest::badFileWarnsAndChangesNothing_data() {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("exists");
-    QTest::newRow("missing") << QByteArray() << false;
-    QTest::newRow("empty") << QByteArray() << true;
-    QTest::newRow("not json") << QByteArray("\x89PNG\r\n\x1a\n garbage") << true;
-    QTest::newRow("truncated") << QByteArray("{\"format\": \"tornwic.helivane\", \"schema") << true;
+    QTest::addColumn<QString>("kind"); // "file", "missing", "fifo", "folder", "device"
+    QTest::newRow("missing") << QByteArray() << "missing";
+    QTest::newRow("empty") << QByteArray() << "file";
+    QTest::newRow("not json") << QByteArray("\x89PNG\r\n\x1a\n garbage") << "file";
+    QTest::newRow("truncated") << QByteArray("{\"format\": \"tornwic.helivane\", \"schema")
+                               << "file";
     QTest::newRow("foreign json") << QByteArray("{\"format\": \"other.app\", \"schema\": 2}")
-                                  << true;
-    QTest::newRow("array") << QByteArray("[1, 2, 3]") << true;
+                                  << "file";
+    QTest::newRow("array") << QByteArray("[1, 2, 3]") << "file";
+    // Refused before opening: a FIFO without a writer would block for good.
+    QTest::newRow("FIFO") << QByteArray() << "fifo";
+    QTest::newRow("folder") << QByteArray() << "folder";
+    QTest::newRow("device") << QByteArray() << "device";
 }
 
 void FilesTest::badFileWarnsAndChangesNothing() {
     QFETCH(QByteArray, bytes);
-    QFETCH(bool, exists);
+    QFETCH(QString, kind);
     QTemporaryDir dir;
     const QString saved = dir.filePath(QStringLiteral("current.helivane"));
-    const QString bad = dir.filePath(QStringLiteral("bad.helivane"));
-    if (exists)
+    QString bad = dir.filePath(QStringLiteral("bad.helivane"));
+    if (kind == QLatin1String("file"))
         writeBytes(bad, bytes);
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("bad.helivane")));
+    else if (kind == QLatin1String("device"))
+        bad = QStringLiteral("/dev/zero");
+#ifdef Q_OS_UNIX
+    else if (kind == QLatin1String("fifo"))
+        QCOMPARE(mkfifo(QFile::encodeName(bad).constData(), 0600), 0);
+#endif
 
     WorkbenchFixture f;
     Workbench& w = f.window();
