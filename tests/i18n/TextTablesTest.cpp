@@ -158,6 +158,12 @@ private slots:
             if (uiText(id, LanguageSpanish) != english)
                 QVERIFY2(hasScript(text, language), qPrintable(text));
         }
+        if (language == LanguageRussian) {
+            // A Russian noun after a count takes one of three forms by the
+            // number ("23 витка", "25 витков"): the count goes after the noun.
+            static const QRegularExpression countThenNoun(QStringLiteral("%[1-9] [а-яё]"));
+            QVERIFY2(!countThenNoun.match(text).hasMatch(), qPrintable(text));
+        }
     }
 
     void numberedTexts_data() {
