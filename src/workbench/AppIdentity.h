@@ -5,7 +5,6 @@ namespace appidentity {
 
 inline constexpr const char* ORGANIZATION = "Tornwic";
 inline constexpr const char* APPLICATION = "Helivane";
-inline constexpr const char* DISPLAY_NAME = "HELIVANE";
 inline constexpr const char* VERSION = "0.4.7";
 
 // Caption of every message box and file dialog of the window.

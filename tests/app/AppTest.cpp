@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,10 +25,12 @@ private slots:
     void previewFailsWhenThePictureCannotBeWritten();
     void unknownSwitchesStartNormally_data();
     void unknownSwitchesStartNormally();
+    void titleBarNamesTheProgramOnce();
 
 private:
-    // Starts the program in work with the arguments; a scratch home for it.
-    void start(QProcess& process, const QStringList& arguments);
+    // Starts the program (or another) in work with the arguments; a scratch home for it.
+    void start(QProcess& process, const QStringList& arguments,
+               const QString& program = QStringLiteral(HELIVANE_EXECUTABLE));
 
     std::unique_ptr<QTemporaryDir> home;
     std::unique_ptr<QTemporaryDir> work;
@@ -39,7 +42,7 @@ void AppTest::init() {
     QVERIFY(home->isValid() && work->isValid());
 }
 
-void AppTest::start(QProcess& process, const QStringList& arguments) {
+void AppTest::start(QProcess& process, const QStringList& arguments, const QString& program) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("HOME"), home->path());
@@ -48,7 +51,7 @@ void AppTest::start(QProcess& process, const QStringList& arguments) {
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(work->path());
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QStringLiteral(HELIVANE_EXECUTABLE), arguments);
+    process.start(program, arguments);
     QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
 }
 
@@ -112,6 +115,25 @@ void AppTest::unknownSwitchesStartNormally() {
     QVERIFY(!QFile::exists(work->filePath(QStringLiteral("preview.png"))));
     process.kill();
     QVERIFY(process.waitForFinished(EXIT_TIMEOUT_MS));
+}
+
+// On a real X server the platform may append the application's display name
+// to the title; the title bar must read exactly the window title.
+void AppTest::titleBarNamesTheProgramOnce() {
+    for (const char* tool : {"xvfb-run", "xwininfo", "xprop"}) {
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
+    }
+    QProcess process;
+    start(process,
+          {QStringLiteral("-a"), QStringLiteral("sh"), QStringLiteral(HELIVANE_WINDOW_NAME_SCRIPT),
+           QStringLiteral(HELIVANE_EXECUTABLE)},
+          QStringLiteral("xvfb-run"));
+    QVERIFY(process.waitForFinished(EXIT_TIMEOUT_MS));
+    const QString output = QString::fromUtf8(process.readAllStandardOutput());
+    QCOMPARE(process.exitCode(), 0);
+    const QString title = QStringLiteral("HELIVANE — HELIVANE 0.4.7");
+    QCOMPARE(output, QStringLiteral("_NET_WM_NAME = \"%1\"\nWM_NAME = \"%1\"\n").arg(title));
 }
 
 QTEST_GUILESS_MAIN(AppTest)
