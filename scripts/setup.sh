@@ -13,7 +13,7 @@ PACKAGES=(
   fonts-noto-cjk fonts-dejavu
   xvfb xauth poppler-utils
   desktop-file-utils appstream shared-mime-info file dpkg-dev lintian man-db
-  x11-utils
+  x11-utils hyperfine
 )
 
 missing=()

@@ -1,10 +1,10 @@
 #include "report/FeatureVerification.h"
 #include "workbench/AppIdentity.h"
+#include "workbench/LazyIcon.h"
 #include "workbench/StartupArguments.h"
 #include "workbench/Workbench.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QPixmap>
 
 namespace {
@@ -28,7 +28,7 @@ int main(int argc, char* argv[]) {
     // title that does not end in it, and the main window's title already
     // names the program ("HELIVANE — HELIVANE 0.4.7 — HELIVANE" on X11).
     QApplication::setApplicationVersion(QLatin1String(appidentity::VERSION));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/helivane.png")));
+    QApplication::setWindowIcon(lazyIcon(QStringLiteral(":/icons/helivane.png")));
     QApplication::setStyle(QStringLiteral("Fusion"));
 
     Workbench window;

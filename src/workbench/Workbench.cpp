@@ -25,6 +25,9 @@ Workbench::Workbench(QWidget* parent)
     // The language service is created here at the latest, so the saved
     // language and its default locale are in place before any field exists.
     languageIndex = languageIndexForName(catalogLanguageCode(Localization::instance().language()));
+    // Before any child exists: each widget then meets the sheet once, when it
+    // is first polished, instead of being restyled when the sheet arrives.
+    loadStyleSheet();
 
     buildInfoMenu();
 
@@ -58,7 +61,6 @@ Workbench::Workbench(QWidget* parent)
     resize(1460, 900);
 
     restoreSplitterState();
-    loadStyleSheet();
     connectInputs();
     createShortcuts();
     createUndoHistory();

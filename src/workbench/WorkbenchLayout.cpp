@@ -6,6 +6,7 @@
 #include "report/ReportCommands.h"
 #include "tools/ToolsPanel.h"
 #include "view/CoilView.h"
+#include "workbench/LazyIcon.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -86,9 +87,7 @@ QWidget* Workbench::buildHeader() {
     layout->setContentsMargins(18, 12, 18, 12);
     layout->setSpacing(8);
 
-    auto* icon = new QLabel;
-    icon->setPixmap(QIcon(QStringLiteral(":/icons/helivane.png")).pixmap(QSize(48, 48)));
-    layout->addWidget(icon);
+    layout->addWidget(new LazyIconLabel(QStringLiteral(":/icons/helivane.png"), QSize(48, 48)));
 
     auto* brandColumn = new QVBoxLayout;
     brandColumn->setSpacing(1);
@@ -113,7 +112,7 @@ QWidget* Workbench::buildHeader() {
     };
     for (const char* name : {"new", "open", "save", "saveAs", "print", "pdf"}) {
         QPushButton* b = find(name);
-        b->setIcon(QIcon(QStringLiteral(":/ui/%1.svg").arg(QLatin1String(name))));
+        b->setIcon(lazyIcon(QStringLiteral(":/ui/%1.svg").arg(QLatin1String(name))));
         b->setIconSize(QSize(16, 16));
     }
     for (const char* name : {"saveAs", "print", "pdf"}) {
@@ -226,7 +225,7 @@ QWidget* Workbench::buildHero() {
     titleRow->addWidget(namedLabel(QStringLiteral("heroTitle")));
     titleRow->addStretch();
     QPushButton* reset = namedButton("resetCamera");
-    reset->setIcon(QIcon(QStringLiteral(":/ui/reset.svg")));
+    reset->setIcon(lazyIcon(QStringLiteral(":/ui/reset.svg")));
     reset->setFixedSize(34, 30);
     titleRow->addWidget(reset);
     layout->addLayout(titleRow);

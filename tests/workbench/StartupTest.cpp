@@ -7,6 +7,7 @@
 #include "i18n/Languages.h"
 #include "tools/ToolsPanel.h"
 #include "view/CoilView.h"
+#include "workbench/LazyIcon.h"
 #include "workbench/ResultFormat.h"
 
 #include <QAction>
@@ -58,6 +59,8 @@ private slots:
     void widgetTreeCarriesTheNamesOthersLookUp();
     void inputFieldsHaveTheirRangesAndDefaults();
     void headerButtonsHaveIconsAndCompactOnesNoText();
+    void iconsReadOnFirstUseDrawWhatTheirFilesDraw_data();
+    void iconsReadOnFirstUseDrawWhatTheirFilesDraw();
     void menusAndShortcuts();
     void typingCommitsOnlyOnEnterButAStepRecalculatesAtOnce();
     void splitterStateIsRestoredAndBadStateIgnored();
@@ -450,6 +453,37 @@ void StartupTest::closeAsksAboutChanges() {
         QCOMPARE(QSettings().value(QStringLiteral("ui/workspaceSplitter")).toByteArray(),
                  splitterOf(w)->saveState());
     }
+}
+
+void StartupTest::iconsReadOnFirstUseDrawWhatTheirFilesDraw_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("size");
+    QTest::newRow("outline icon on a button") << QStringLiteral(":/ui/save.svg") << 16;
+    QTest::newRow("outline icon, larger") << QStringLiteral(":/ui/reset.svg") << 24;
+    QTest::newRow("application icon") << QStringLiteral(":/icons/helivane.png") << 48;
+    QTest::newRow("missing file") << QStringLiteral(":/ui/none.svg") << 16;
+}
+
+void StartupTest::iconsReadOnFirstUseDrawWhatTheirFilesDraw() {
+    QFETCH(QString, path);
+    QFETCH(int, size);
+    const QIcon direct(path);
+    const QIcon lazy = lazyIcon(path);
+    QCOMPARE(lazy.isNull(), direct.isNull());
+    for (qreal ratio : {1.0, 2.0}) {
+        const QPixmap expected = direct.pixmap(QSize(size, size), ratio);
+        const QPixmap actual = lazy.pixmap(QSize(size, size), ratio);
+        QCOMPARE(actual.size(), expected.size());
+        QCOMPARE(actual.devicePixelRatio(), expected.devicePixelRatio());
+        QCOMPARE(actual.toImage(), expected.toImage());
+    }
+    if (direct.isNull())
+        return;
+    // The header label: same size at once, the picture when first painted.
+    LazyIconLabel label(path, QSize(size, size));
+    QCOMPARE(label.sizeHint(), QSize(size, size));
+    label.grab();
+    QCOMPARE(label.pixmap().toImage(), direct.pixmap(QSize(size, size)).toImage());
 }
 
 std::unique_ptr<QObject> makeStartupTest() {
