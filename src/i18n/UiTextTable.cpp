@@ -524,6 +524,30 @@ const UiTextEntry uiTextTable[] = {
         "Formule",
         "Formel",
         "Fórmula"}},
+    {"recent", {
+        "Progetti recenti",
+        "Recent projects",
+        "Projets récents",
+        "Zuletzt verwendete Projekte",
+        "Proyectos recientes"}},
+    {"recentEmpty", {
+        "Nessun progetto recente",
+        "No recent projects",
+        "Aucun projet récent",
+        "Keine zuletzt verwendeten Projekte",
+        "No hay proyectos recientes"}},
+    {"recentMissing", {
+        "%1 (file non trovato)",
+        "%1 (file not found)",
+        "%1 (fichier introuvable)",
+        "%1 (Datei nicht gefunden)",
+        "%1 (archivo no encontrado)"}},
+    {"recentClear", {
+        "Svuota elenco",
+        "Clear list",
+        "Effacer la liste",
+        "Liste leeren",
+        "Borrar lista"}},
 };
 // clang-format on
 

@@ -64,6 +64,8 @@ Workbench::Workbench(QWidget* parent)
     connectInputs();
     createShortcuts();
     createUndoHistory();
+    createRecentProjectsMenu();
+    acceptProjectDrops();
 
     catalog = coil::defaultWireCatalog();
     retranslate();

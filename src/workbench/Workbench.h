@@ -83,6 +83,9 @@ public:
     // Reads, validates and applies one file; warns and keeps the current
     // project when that fails.
     bool openProjectFile(const QString& path);
+    // The road of Open for a known file (recent list, a dropped file): asks
+    // about unsaved changes, then opens it.
+    void openProjectAfterAsking(const QString& path);
     void newProject();
     void applyProject(const coil::ProjectDocument& project);
 
@@ -128,6 +131,11 @@ private:
     void recordChange(int source);
     void restoreSnapshot(const WorkbenchSnapshot& state);
 
+    void createRecentProjectsMenu();
+    void fillRecentProjectsMenu();
+    void retranslateRecentProjects();
+    void acceptProjectDrops();
+
     QString text(const char* id) const;
     QString numberedText(int number) const;
     // Number format of everything the window shows: the dimension fields' locale.
@@ -140,6 +148,7 @@ private:
     QMenu* infoMenu = nullptr;
     QMenu* toolsMenu = nullptr;
 
+    QMenu* recentMenu = nullptr;
     WorkbenchSnapshot undoBaseline;
     bool restoringSnapshot = false;
     int lastTypingSource = -1;

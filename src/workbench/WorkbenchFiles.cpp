@@ -5,6 +5,7 @@
 #include "tools/ToolsPanel.h"
 #include "workbench/AppIdentity.h"
 #include "workbench/Dialogs.h"
+#include "workbench/RecentProjects.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -72,6 +73,7 @@ bool Workbench::saveProject(bool askForPath) {
     modified = false;
     updateWindowTitle();
     markSavedState();
+    recentprojects::remember(path);
     return true;
 }
 
@@ -99,6 +101,7 @@ bool Workbench::openProjectFile(const QString& path) {
     modified = false;
     updateWindowTitle();
     startFreshHistory();
+    recentprojects::remember(path);
     return true;
 }
 

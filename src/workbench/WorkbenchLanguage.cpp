@@ -105,6 +105,7 @@ void Workbench::retranslate() {
     drawingView->setTexts(text("diagramHint"), text("simplified"));
     modelView->setTexts(text("modelHint"), text("simplified"));
 
+    retranslateRecentProjects();
     equalizeFormLabels();
     rebuildCatalogView();
     updating = wasUpdating;

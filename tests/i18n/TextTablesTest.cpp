@@ -119,10 +119,12 @@ private slots:
 
     void idTable() {
         const QStringList ids = uiTextIds();
-        QCOMPARE(ids.size(), 86);
+        // The 86 texts of the original table come first; texts of later
+        // features follow them.
+        QVERIFY(ids.size() >= 86);
         QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
         QCOMPARE(ids.first(), QStringLiteral("wireDiameterAdjusted"));
-        QCOMPARE(ids.last(), QStringLiteral("formula"));
+        QCOMPARE(ids.at(85), QStringLiteral("formula"));
 
         // The resource covers exactly the built-in ids and numbers.
         const QJsonObject document = productionDocument();

@@ -13,9 +13,10 @@ std::unique_ptr<QObject> makeCatalogTest();
 std::unique_ptr<QObject> makeLanguageTest();
 std::unique_ptr<QObject> makeStartupArgumentsTest();
 std::unique_ptr<QObject> makeUndoTest();
+std::unique_ptr<QObject> makeRecentAndDropTest();
 
 inline std::vector<std::function<std::unique_ptr<QObject>()>> testClasses() {
     return {makeStartupTest, makeResultsTest,  makeFilesTest,
             makeCatalogTest, makeLanguageTest, makeStartupArgumentsTest,
-            makeUndoTest};
+            makeUndoTest,    makeRecentAndDropTest};
 }

@@ -1,0 +1,89 @@
+// A project file dropped onto the window opens as Open would.
+#include "workbench/Workbench.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+// The one local project file a drag carries, or empty.
+QString droppedProject(const QMimeData* data) {
+    if (!data || !data->hasUrls())
+        return {};
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return {};
+    const QFileInfo file(urls.front().toLocalFile());
+    if (!file.isFile() || file.suffix().compare(QLatin1String("helivane"), Qt::CaseInsensitive))
+        return {};
+    return file.filePath();
+}
+
+// Watches the window and the fields that take drops of their own (text
+// fields would paste a file's path): a project file is the window's; other
+// files, and anything over the rest of the window, are refused, which the
+// cursor shows.
+class ProjectDropFilter : public QObject {
+public:
+    ProjectDropFilter(Workbench* window)
+        : QObject(window)
+        , window(window) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (!droppedProject(drag->mimeData()).isEmpty()) {
+                drag->acceptProposedAction();
+                return true;
+            }
+            if (refused(watched, drag->mimeData())) {
+                drag->ignore();
+                return true;
+            }
+            return false;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const QString path = droppedProject(drop->mimeData());
+            if (path.isEmpty())
+                return refused(watched, drop->mimeData());
+            drop->acceptProposedAction();
+            // Opened once the drop is over: the question about unsaved
+            // changes must not keep the file manager's drag waiting.
+            QMetaObject::invokeMethod(
+                window, [w = window, path] { w->openProjectAfterAsking(path); },
+                Qt::QueuedConnection);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    // Files other than one project are refused everywhere; plain text may
+    // still be dropped into a text field.
+    bool refused(QObject* watched, const QMimeData* data) const {
+        return watched == window || (data && data->hasUrls());
+    }
+
+    Workbench* window;
+};
+
+} // namespace
+
+void Workbench::acceptProjectDrops() {
+    setAcceptDrops(true);
+    auto* filter = new ProjectDropFilter(this);
+    installEventFilter(filter);
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (child->acceptDrops())
+            child->installEventFilter(filter);
+    }
+}
