@@ -6,6 +6,7 @@
 #include "view/CoilModelPainter.h"
 #include "view/DepthRasterizer.h"
 #include "view/DimensionDrawingPainter.h"
+#include "view/ModelRenderer.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -18,7 +19,6 @@
 #include <limits>
 #include <map>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 namespace {
@@ -68,13 +68,14 @@ std::vector<ModelCase> modelCases() {
 }
 
 // The widget's paint event: background, then the model painter.
-void paintWidget(QImage& widget, const CoilViewState& s, const QImage* referenceImage) {
+void paintWidget(QImage& widget, const CoilViewState& s, const QImage* referenceImage,
+                 ModelRenderer* renderer = nullptr) {
     QPainter p(&widget);
     p.setRenderHint(QPainter::Antialiasing, true);
     const CoilModelPainter painter(s);
     p.fillRect(widget.rect(), painter.background());
     if (!referenceImage) {
-        painter.paint(p);
+        painter.paint(p, *renderer);
         return;
     }
     // What CoilModelPainter::paint does, around the reference image.
@@ -100,7 +101,8 @@ void paintReference(benchmark::State& state, const CoilViewState& s) {
     setLabel(state, CoilModelPainter(s));
     // Both variants must paint the same widget, or the comparison means nothing.
     QImage production(s.size, QImage::Format_ARGB32_Premultiplied);
-    paintWidget(production, s, nullptr);
+    ModelRenderer renderer;
+    paintWidget(production, s, nullptr, &renderer);
     const QImage image = referenceModelImage(CoilModelPainter(s));
     paintWidget(widget, s, &image);
     if (widget != production) {
@@ -113,52 +115,43 @@ void paintReference(benchmark::State& state, const CoilViewState& s) {
     }
 }
 
+// A widget that keeps its renderer, as CoilView does; every frame is a new
+// one (the user keeps dragging), so the last one is forgotten each time.
 void paintProduction(benchmark::State& state, const CoilViewState& s) {
     QImage widget(s.size, QImage::Format_ARGB32_Premultiplied);
     setLabel(state, CoilModelPainter(s));
-    for (auto _ : state)
-        paintWidget(widget, s, nullptr);
+    ModelRenderer renderer;
+    for (auto _ : state) {
+        renderer.invalidate();
+        paintWidget(widget, s, nullptr, &renderer);
+    }
 }
 
-// The rasterization alone: the scene's triangles are recorded once and replayed
-// into a freshly cleared image and depth buffer.
-class RecordedScene final : public TriangleSink {
-public:
-    struct Triangle {
-        QVector3D a, b, c;
-        QRgb colour;
-    };
-    void rasterizeTriangle(const QVector3D& a, const QVector3D& b, const QVector3D& c,
-                           QRgb colour) override {
-        triangles.push_back({a, b, c, colour});
-    }
-    void replay(TriangleSink& sink) const {
-        for (const Triangle& t : triangles)
-            sink.rasterizeTriangle(t.a, t.b, t.c, t.colour);
-    }
-    std::vector<Triangle> triangles;
-};
+// A repaint that shows the same frame (a language switch, an edit that keeps the coil).
+void paintUnchanged(benchmark::State& state, const CoilViewState& s) {
+    QImage widget(s.size, QImage::Format_ARGB32_Premultiplied);
+    setLabel(state, CoilModelPainter(s));
+    ModelRenderer renderer;
+    for (auto _ : state)
+        paintWidget(widget, s, nullptr, &renderer);
+}
 
-template <typename Rasterizer> void rasterize(benchmark::State& state, const CoilViewState& s) {
+// The supersampled image alone (scene, clearing, rasterization), without the
+// downscale and the texts.
+void rasterReference(benchmark::State& state, const CoilViewState& s) {
     const CoilModelPainter painter(s);
-    RecordedScene scene;
-    painter.buildScene(scene);
-    setLabel(state, painter, ", " + std::to_string(scene.triangles.size()) + " triangles");
-    QImage image = painter.blankImage();
-    std::vector<float> depth(std::size_t(image.width()) * image.height());
+    setLabel(state, painter);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(referenceModelImage(painter).constBits());
+}
+
+void rasterProduction(benchmark::State& state, const CoilViewState& s) {
+    const CoilModelPainter painter(s);
+    setLabel(state, painter);
+    ModelRenderer renderer;
     for (auto _ : state) {
-        state.PauseTiming();
-        image.fill(painter.background());
-        std::fill(depth.begin(), depth.end(), -std::numeric_limits<float>::infinity());
-        state.ResumeTiming();
-        if constexpr (std::is_same_v<Rasterizer, DepthRasterizer>) {
-            DepthRasterizer rasterizer(image, depth.data(), painter.frame());
-            scene.replay(rasterizer);
-        } else {
-            ReferenceRasterizer rasterizer(image, depth, painter.frame());
-            scene.replay(rasterizer);
-        }
-        benchmark::DoNotOptimize(image.constBits());
+        renderer.invalidate();
+        benchmark::DoNotOptimize(renderer.image(painter).constBits());
     }
 }
 
@@ -233,8 +226,9 @@ int main(int argc, char** argv) {
         };
         add("/paint/Reference", paintReference);
         add("/paint/Production", paintProduction);
-        add("/raster/Reference", rasterize<ReferenceRasterizer>);
-        add("/raster/Production", rasterize<DepthRasterizer>);
+        add("/raster/Reference", rasterReference);
+        add("/raster/Production", rasterProduction);
+        add("/unchanged/Production", paintUnchanged);
     }
     benchmark::RegisterBenchmark("drawingFrame", drawingFrame)->Unit(benchmark::kMillisecond);
 

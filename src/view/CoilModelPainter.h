@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QImage>
 
+class ModelRenderer;
 class QPainter;
 
 // Paints the shaded 3D model: the triangles are rasterized with a depth buffer
@@ -16,6 +17,7 @@ public:
     explicit CoilModelPainter(const CoilViewState& state);
 
     const ModelLayout& layout() const { return frameLayout; }
+    const CoilViewState& state() const { return viewState; }
     RasterFrame frame() const;
     QColor background() const;
     QColor textColour() const;
@@ -25,12 +27,17 @@ public:
     QImage blankImage() const;
     // Feeds the model's triangles to a sink in drawing order.
     void buildScene(TriangleSink& sink) const;
-    // The supersampled model image (W x Hi), rasterized by DepthRasterizer.
+    // The supersampled model image (W x Hi).
     QImage renderImage() const;
 
+    // The whole model: image, caption and hint. A widget passes the renderer
+    // it keeps, so that its buffers and its last frame are reused.
     void paint(QPainter& painter) const;
+    void paint(QPainter& painter, ModelRenderer& renderer) const;
+    // Caption and hint, drawn over the image.
+    void paintTexts(QPainter& painter) const;
 
 private:
-    CoilViewState state;
+    CoilViewState viewState;
     ModelLayout frameLayout;
 };

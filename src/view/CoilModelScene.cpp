@@ -38,7 +38,7 @@ void CoilModelScene::build() {
     if (layout.simplified)
         drawCylinder(layout.outerRadius, layout.windingLengthMm / 2.0, copperColour, false);
     else
-        drawHelix();
+        sink.addHelix(*this);
     if (layout.endFaces)
         drawEndFaces();
 }
@@ -97,7 +97,7 @@ CoilModelScene::Ring CoilModelScene::helixRing(int station) const {
     return ring;
 }
 
-void CoilModelScene::drawHelix() {
+void CoilModelScene::drawHelix() const {
     if (layout.stations < 1 || layout.modelledTurns < 1)
         return;
     Ring previous = helixRing(0);

@@ -22,7 +22,8 @@ public:
     void drawCylinder(double radius, double halfLength, QRgb colour, bool caps);
     // Rotated cross-section of the wire at one helix station (0 .. stations).
     Ring helixRing(int station) const;
-    void drawHelix();
+    void drawHelix() const;
+    const ModelLayout& frameLayout() const { return layout; }
     // Flat rings from the former radius to the outer radius at both winding ends.
     void drawEndFaces();
 

@@ -2,6 +2,7 @@
 
 #include "view/CoilModelPainter.h"
 #include "view/DimensionDrawingPainter.h"
+#include "view/ModelRenderer.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,6 +22,17 @@ bool drawableRow(const coil::LayerResult& row, bool singleLayer) {
     return row.totalTurns >= 1 && (singleLayer || row.layers >= 1);
 }
 
+bool sameGeometry(const coil::CoilGeometry& a, const coil::CoilGeometry& b) {
+    return a.formerMm == b.formerMm && a.lengthMm == b.lengthMm && a.radialMm == b.radialMm &&
+           a.copperMm == b.copperMm && a.insulatedMm == b.insulatedMm;
+}
+
+bool sameRow(const coil::LayerResult& a, const coil::LayerResult& b) {
+    return a.layers == b.layers && a.totalTurns == b.totalTurns &&
+           a.meanDiameterMm == b.meanDiameterMm && a.wireLengthM == b.wireLengthM &&
+           a.inductanceUh == b.inductanceUh && a.resistanceOhm == b.resistanceOhm;
+}
+
 } // namespace
 
 CoilView::CoilView(bool interactiveMode, QWidget* parent)
@@ -28,12 +40,23 @@ CoilView::CoilView(bool interactiveMode, QWidget* parent)
     , interactive(interactiveMode) {
     setMinimumSize(300, 250);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    if (interactive)
+    // Every paint covers the whole widget: nothing beneath needs painting first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    if (interactive) {
         setCursor(Qt::OpenHandCursor);
+        renderer = std::make_unique<ModelRenderer>();
+    }
 }
 
+CoilView::~CoilView() = default;
+
+// The setters repaint only when what they store differs: the owner pushes the
+// same coil again after every edit of the form and every language switch.
 void CoilView::setCoil(const coil::CoilGeometry& geometry, const coil::LayerResult& row,
                        bool singleLayer) {
+    if (coilShown && single == singleLayer && sameGeometry(coilGeometry, geometry) &&
+        sameRow(coilRow, row))
+        return;
     coilGeometry = geometry;
     coilRow = row;
     single = singleLayer;
@@ -42,12 +65,16 @@ void CoilView::setCoil(const coil::CoilGeometry& geometry, const coil::LayerResu
 }
 
 void CoilView::setMessage(const QString& text) {
+    if (!coilShown && messageText == text)
+        return;
     messageText = text;
     coilShown = false;
     update();
 }
 
 void CoilView::setTexts(const QString& hint, const QString& simplifiedSuffix) {
+    if (hintText == hint && suffixText == simplifiedSuffix)
+        return;
     hintText = hint;
     suffixText = simplifiedSuffix;
     update();
@@ -61,6 +88,8 @@ void CoilView::resetCamera() {
 }
 
 void CoilView::setDarkBackground(bool darkBackground) {
+    if (dark == darkBackground)
+        return;
     dark = darkBackground;
     update();
 }
@@ -77,7 +106,12 @@ CoilViewState CoilView::paintState() const {
     state.hint = hintText;
     state.simplifiedSuffix = suffixText;
     state.size = size();
+    state.devicePixelRatio = devicePixelRatioF();
     return state;
+}
+
+int CoilView::renderedFrames() const {
+    return renderer ? renderer->renderedFrames() : 0;
 }
 
 void CoilView::mousePressEvent(QMouseEvent* event) {
@@ -126,7 +160,7 @@ void CoilView::paintEvent(QPaintEvent* event) {
     }
     const CoilViewState state = paintState();
     if (interactive)
-        CoilModelPainter(state).paint(painter);
+        CoilModelPainter(state).paint(painter, *renderer);
     else
         DimensionDrawingPainter(state).paint(painter);
 }

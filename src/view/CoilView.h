@@ -8,12 +8,17 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
+class ModelRenderer;
+
 // Shows the selected coil as a dimensioned drawing (interactive = false)
 // or as a rotatable shaded 3D model (interactive = true).
 class CoilView : public QWidget {
     Q_OBJECT
 public:
     explicit CoilView(bool interactive, QWidget* parent = nullptr);
+    ~CoilView() override;
 
     void setCoil(const coil::CoilGeometry& geometry, const coil::LayerResult& row,
                  bool singleLayer);
@@ -34,8 +39,10 @@ public:
     QString hint() const { return hintText; }
     QString simplifiedSuffix() const { return suffixText; }
     QString message() const { return messageText; }
-    // What the painters read, with the current widget size.
+    // What the painters read, with the current widget size and pixel ratio.
     CoilViewState paintState() const;
+    // Model frames rasterized so far (a repaint of an unchanged frame reuses the last one).
+    int renderedFrames() const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -60,4 +67,5 @@ private:
     QString hintText;
     QString suffixText;
     QString messageText;
+    std::unique_ptr<ModelRenderer> renderer; // model mode: buffers and the last frame
 };

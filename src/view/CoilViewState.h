@@ -19,4 +19,6 @@ struct CoilViewState {
     QString hint;
     QString simplifiedSuffix;
     QSize size; // widget size in pixels
+    // Device pixels per widget pixel: the model is rasterized this much finer.
+    double devicePixelRatio = 1.0;
 };

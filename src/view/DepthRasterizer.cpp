@@ -15,6 +15,9 @@ struct ScreenTriangle {
     double cx, cy, d;
     double aA, bA, aB, bB;
     double az, bz, cz;
+    double sign;        // of d
+    double rejectBelow; // a numerator times sign below this fails the test for sure
+    double zBound;      // no pixel of the triangle gets a depth above this
 };
 
 // The lit colour, worked out when the triangle first wins a pixel: most
@@ -89,11 +92,36 @@ int upperEnd(const LineBound& b, double uc, double lowest, double highest) {
     return int(lowest) + int(x - lowest);
 }
 
+// One pixel centre, with the numerators of lambdaA and lambdaB worked out as
+// the plain formula does. Two cheap checks come first and only skip pixels
+// whose outcome they prove: a stored depth the triangle cannot beat, and a
+// numerator whose quotient lies well below the tolerance.
+inline void testPixel(const ScreenTriangle& t, double numeratorA, double numeratorB, float& stored,
+                      QRgb& pixel, LazyShade& colour) {
+    if (!(stored < t.zBound))
+        return;
+    if (numeratorA * t.sign < t.rejectBelow || numeratorB * t.sign < t.rejectBelow)
+        return;
+    const double lambdaA = numeratorA / t.d;
+    const double lambdaB = numeratorB / t.d;
+    const double lambdaC = 1.0 - lambdaA - lambdaB;
+    if (lambdaA < -inclusionTolerance || lambdaB < -inclusionTolerance ||
+        lambdaC < -inclusionTolerance)
+        return;
+    const float z = float(lambdaA * t.az + lambdaB * t.bz + lambdaC * t.cz);
+    if (z > stored) {
+        stored = z;
+        pixel = colour.get();
+    }
+}
+
 // Fills the triangle line by line: rows when columns is false, otherwise columns.
 template <bool columns>
 void fillLines(const ScreenTriangle& t, const LineBound (&bounds)[3], int u0, int u1, int v0,
-               int v1, LazyShade& colour, QRgb* pixels, qsizetype pixelStride, float* depth,
-               qsizetype depthStride) {
+               int v1, LazyShade& colour, const RasterTarget& target) {
+    QRgb* const pixels = target.pixels;
+    float* const depth = target.depth;
+    const qsizetype pixelStride = target.pixelStride, depthStride = target.depthStride;
     // The term of each numerator that is fixed along a line, and the one that varies.
     const double varA = columns ? t.bA : t.aA;
     const double varB = columns ? t.bB : t.aB;
@@ -128,68 +156,57 @@ void fillLines(const ScreenTriangle& t, const LineBound (&bounds)[3], int u0, in
         const double fixedB = fixB * (uc - cu);
         for (int v = lo; v <= hi; ++v) {
             const double vc = (v + 0.5) - cv;
-            // Same products and sums as the plain per-pixel formula; the sum commutes exactly.
-            const double lambdaA = (varA * vc + fixedA) / t.d;
-            const double lambdaB = (varB * vc + fixedB) / t.d;
-            const double lambdaC = 1.0 - lambdaA - lambdaB;
-            if (lambdaA < -inclusionTolerance || lambdaB < -inclusionTolerance ||
-                lambdaC < -inclusionTolerance)
-                continue;
-            const float z = float(lambdaA * t.az + lambdaB * t.bz + lambdaC * t.cz);
             const qsizetype x = columns ? u : v, y = columns ? v : u;
-            float& stored = depth[y * depthStride + x];
-            if (z > stored) {
-                stored = z;
-                pixels[y * pixelStride + x] = colour.get();
-            }
+            // Same products and sums as the plain per-pixel formula; the sum commutes exactly.
+            testPixel(t, varA * vc + fixedA, varB * vc + fixedB, depth[y * depthStride + x],
+                      pixels[y * pixelStride + x], colour);
         }
     }
 }
 
-} // namespace
-
-DepthRasterizer::DepthRasterizer(QImage& image, float* depthBuffer, const RasterFrame& rasterFrame)
-    : DepthRasterizer(reinterpret_cast<QRgb*>(image.bits()), image.bytesPerLine() / 4, depthBuffer,
-                      rasterFrame.imageWidth, rasterFrame) {}
-
-DepthRasterizer::DepthRasterizer(QRgb* pixelBuffer, qsizetype pixelRowStride, float* depthBuffer,
-                                 qsizetype depthRowStride, const RasterFrame& rasterFrame)
-    : pixels(pixelBuffer)
-    , pixelStride(pixelRowStride)
-    , depth(depthBuffer)
-    , depthStride(depthRowStride)
-    , frame(rasterFrame) {}
-
-QRgb DepthRasterizer::shade(const QVector3D& a, const QVector3D& b, const QVector3D& c, QRgb colour,
-                            const QVector3D& light, const QVector3D& halfVector) {
-    const QVector3D n = QVector3D::crossProduct(b - a, c - a).normalized();
-    const float diffuse = std::abs(QVector3D::dotProduct(n, light)) * 0.52f + 0.48f;
-    const float specular = std::pow(std::abs(QVector3D::dotProduct(n, halfVector)), 28.0f) * 0.32f;
-    const auto channel = [&](int base, float highlight) {
-        return std::min(int(float(base) * diffuse + highlight * specular), 255);
-    };
-    return qRgb(channel(qRed(colour), 255.0f), channel(qGreen(colour), 225.0f),
-                channel(qBlue(colour), 175.0f));
+// Every pixel centre of a small box tested with the plain formula: cheaper than
+// working out span ends for the one or two pixels a dense helix triangle covers.
+void fillBox(const ScreenTriangle& t, int x0, int x1, int y0, int y1, LazyShade& colour,
+             const RasterTarget& target) {
+    for (int y = y0; y <= y1; ++y) {
+        const double dy = (y + 0.5) - t.cy;
+        const double fixedA = t.bA * dy;
+        const double fixedB = t.bB * dy;
+        QRgb* const row = target.pixels + y * target.pixelStride;
+        float* const depthRow = target.depth + y * target.depthStride;
+        for (int x = x0; x <= x1; ++x) {
+            const double dx = (x + 0.5) - t.cx;
+            testPixel(t, t.aA * dx + fixedA, t.aB * dx + fixedB, depthRow[x], row[x], colour);
+        }
+    }
 }
 
-void DepthRasterizer::rasterizeTriangle(const QVector3D& a, const QVector3D& b, const QVector3D& c,
-                                        QRgb colour) {
+// Boxes up to this many pixels are tested pixel by pixel.
+constexpr int smallBox = 24;
+
+} // namespace
+
+ScreenVertex projectToImage(const QVector3D& p, const RasterFrame& frame) {
     const double halfW = frame.widgetWidth / 2.0;
     const double halfH = frame.widgetHeight / 2.0;
     const double k = frame.pixelsPerMm;
     const double ss = frame.supersampling;
-    const double ax = (halfW + a.x() * k) * ss, ay = (halfH - a.y() * k) * ss;
-    const double bx = (halfW + b.x() * k) * ss, by = (halfH - b.y() * k) * ss;
-    const double cx = (halfW + c.x() * k) * ss, cy = (halfH - c.y() * k) * ss;
+    return {(halfW + p.x() * k) * ss, (halfH - p.y() * k) * ss, double(p.z())};
+}
 
+void fillTriangle(const RasterTarget& target, const RasterFrame& frame, int rowFrom, int rowTo,
+                  const QVector3D& a, const QVector3D& b, const QVector3D& c,
+                  const ScreenVertex& pa, const ScreenVertex& pb, const ScreenVertex& pc,
+                  QRgb colour) {
+    const double ax = pa.sx, ay = pa.sy, bx = pb.sx, by = pb.sy, cx = pc.sx, cy = pc.sy;
     const double d = (ay - cy) * (cx - bx) + (ax - cx) * (by - cy);
     if (!(std::abs(d) >= 1e-10))
         return;
 
     const double minX = std::max(std::floor(std::min({ax, bx, cx})), 0.0);
     const double maxX = std::min(std::ceil(std::max({ax, bx, cx})), frame.imageWidth - 1.0);
-    const double minY = std::max(std::floor(std::min({ay, by, cy})), 0.0);
-    const double maxY = std::min(std::ceil(std::max({ay, by, cy})), frame.imageHeight - 1.0);
+    const double minY = std::max(std::floor(std::min({ay, by, cy})), double(rowFrom));
+    const double maxY = std::min(std::ceil(std::max({ay, by, cy})), double(rowTo));
     if (!(minX <= maxX && minY <= maxY))
         return;
     const int x0 = int(minX), x1 = int(maxX), y0 = int(minY), y1 = int(maxY);
@@ -203,9 +220,21 @@ void DepthRasterizer::rasterizeTriangle(const QVector3D& a, const QVector3D& b, 
     t.bA = cx - bx;
     t.aB = cy - ay;
     t.bB = ax - cx;
-    t.az = a.z();
-    t.bz = b.z();
-    t.cz = c.z();
+    t.az = pa.z;
+    t.bz = pb.z;
+    t.cz = pc.z;
+    t.sign = d > 0.0 ? 1.0 : -1.0;
+    // A quotient below -2e-8 rounds below the -1e-8 tolerance.
+    t.rejectBelow = -2.0 * inclusionTolerance * std::abs(d);
+    // Passing pixels have barycentrics of at least -1e-8 that sum to one up to
+    // rounding, so their depth exceeds the nearest vertex by far less than this.
+    const double zMax = std::max({t.az, t.bz, t.cz}), zMin = std::min({t.az, t.bz, t.cz});
+    t.zBound = zMax + 1e-7 * (zMax - zMin) + 1e-9 * (std::abs(zMax) + std::abs(zMin));
+
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) <= smallBox) {
+        fillBox(t, x0, x1, y0, y1, shaded, target);
+        return;
+    }
 
     // Bounds on the rounding of the computed coordinates over the bounding box,
     // widening the exact-real constraints so that they only ever admit more pixels.
@@ -233,11 +262,37 @@ void DepthRasterizer::rasterizeTriangle(const QVector3D& a, const QVector3D& b, 
     if (y1 - y0 <= x1 - x0) {
         for (int i = 0; i < 3; ++i)
             bounds[i] = lineBound(coefX[i], coefY[i], constant[i], cx, cy, y1 + 0.5);
-        fillLines<false>(t, bounds, y0, y1, x0, x1, shaded, pixels, pixelStride, depth,
-                         depthStride);
+        fillLines<false>(t, bounds, y0, y1, x0, x1, shaded, target);
     } else {
         for (int i = 0; i < 3; ++i)
             bounds[i] = lineBound(coefY[i], coefX[i], constant[i], cy, cx, x1 + 0.5);
-        fillLines<true>(t, bounds, x0, x1, y0, y1, shaded, pixels, pixelStride, depth, depthStride);
+        fillLines<true>(t, bounds, x0, x1, y0, y1, shaded, target);
     }
+}
+
+DepthRasterizer::DepthRasterizer(QImage& image, float* depthBuffer, const RasterFrame& rasterFrame)
+    : DepthRasterizer(reinterpret_cast<QRgb*>(image.bits()), image.bytesPerLine() / 4, depthBuffer,
+                      rasterFrame.imageWidth, rasterFrame) {}
+
+DepthRasterizer::DepthRasterizer(QRgb* pixelBuffer, qsizetype pixelRowStride, float* depthBuffer,
+                                 qsizetype depthRowStride, const RasterFrame& rasterFrame)
+    : target{pixelBuffer, pixelRowStride, depthBuffer, depthRowStride}
+    , frame(rasterFrame) {}
+
+QRgb DepthRasterizer::shade(const QVector3D& a, const QVector3D& b, const QVector3D& c, QRgb colour,
+                            const QVector3D& light, const QVector3D& halfVector) {
+    const QVector3D n = QVector3D::crossProduct(b - a, c - a).normalized();
+    const float diffuse = std::abs(QVector3D::dotProduct(n, light)) * 0.52f + 0.48f;
+    const float specular = std::pow(std::abs(QVector3D::dotProduct(n, halfVector)), 28.0f) * 0.32f;
+    const auto channel = [&](int base, float highlight) {
+        return std::min(int(float(base) * diffuse + highlight * specular), 255);
+    };
+    return qRgb(channel(qRed(colour), 255.0f), channel(qGreen(colour), 225.0f),
+                channel(qBlue(colour), 175.0f));
+}
+
+void DepthRasterizer::rasterizeTriangle(const QVector3D& a, const QVector3D& b, const QVector3D& c,
+                                        QRgb colour) {
+    fillTriangle(target, frame, 0, frame.imageHeight - 1, a, b, c, projectToImage(a, frame),
+                 projectToImage(b, frame), projectToImage(c, frame), colour);
 }

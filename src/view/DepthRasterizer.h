@@ -4,6 +4,29 @@
 
 #include <QImage>
 
+// A model point projected into image pixels; depth is the rotated z.
+struct ScreenVertex {
+    double sx = 0, sy = 0, z = 0;
+};
+
+ScreenVertex projectToImage(const QVector3D& p, const RasterFrame& frame);
+
+// Where a triangle's pixels go: colour and depth rows of the whole frame.
+struct RasterTarget {
+    QRgb* pixels = nullptr;
+    qsizetype pixelStride = 0; // in pixels
+    float* depth = nullptr;
+    qsizetype depthStride = 0; // in floats
+};
+
+// Fills the pixels of rows rowFrom .. rowTo (inclusive, inside the image) that
+// the triangle covers, exactly as if the whole triangle were drawn: a frame
+// cut into bands of rows gives the same image as one drawn whole.
+void fillTriangle(const RasterTarget& target, const RasterFrame& frame, int rowFrom, int rowTo,
+                  const QVector3D& a, const QVector3D& b, const QVector3D& c,
+                  const ScreenVertex& pa, const ScreenVertex& pb, const ScreenVertex& pc,
+                  QRgb colour);
+
 // Fills flat-shaded, two-sided lit triangles into an RGB32 image with its own
 // depth buffer (larger z is nearer). Pixels are sampled at their centres.
 class DepthRasterizer final : public TriangleSink {
@@ -22,9 +45,6 @@ public:
                       const QVector3D& light, const QVector3D& halfVector);
 
 private:
-    QRgb* pixels;
-    qsizetype pixelStride;
-    float* depth;
-    qsizetype depthStride;
+    RasterTarget target;
     RasterFrame frame;
 };

@@ -19,8 +19,11 @@ ModelLayout modelLayout(const CoilViewState& state) {
     m.pixelsPerMm = std::min(h - margin, w - 60.0) /
                     std::hypot(g.lengthMm + 4.0 * dIso, 2.0 * m.outerRadius) * state.zoom;
     m.supersampling = std::min({1600.0 / w, 1.5, 1400.0 / h});
-    m.imageWidth = std::max(1, int(w * m.supersampling));
-    m.imageHeight = std::max(1, int(h * m.supersampling));
+    // A high-density screen gets as many more image pixels as it has device pixels.
+    const double ratio = state.devicePixelRatio > 0.0 ? state.devicePixelRatio : 1.0;
+    m.pixelScale = m.supersampling * ratio;
+    m.imageWidth = std::max(1, int(w * m.pixelScale));
+    m.imageHeight = std::max(1, int(h * m.pixelScale));
     m.modelledTurns =
         state.singleLayer ? state.row.totalTurns : (n > 0 ? state.row.totalTurns / n : 0);
     m.windingLengthMm = state.singleLayer ? g.lengthMm : m.modelledTurns * dIso;

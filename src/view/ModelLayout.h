@@ -12,7 +12,8 @@ struct ModelLayout {
     double formerHalfLength = 0; // the former overhangs the winding by one wire each side
     double wireRadius = 0;       // tube radius of the modelled wire
     double pixelsPerMm = 0;      // k, widget pixels per mm
-    double supersampling = 0;    // ss
+    double supersampling = 0;    // ss, image pixels per widget pixel on a plain screen
+    double pixelScale = 0;       // ss times the device pixel ratio: image pixels per widget pixel
     int imageWidth = 1;          // W
     int imageHeight = 1;         // Hi
     int modelledTurns = 0;       // J, turns of the outermost layer

@@ -20,10 +20,15 @@ struct RasterFrame {
 QVector3D modelLightDirection();
 QVector3D modelHalfVector();
 
+class CoilModelScene;
+
 // Receives the rotated triangles of the model in drawing order.
 class TriangleSink {
 public:
     virtual ~TriangleSink() = default;
     virtual void rasterizeTriangle(const QVector3D& a, const QVector3D& b, const QVector3D& c,
                                    QRgb colour) = 0;
+    // The wire helix, in its place in the drawing order. By default it arrives
+    // triangle by triangle; a sink may take the rings whole instead.
+    virtual void addHelix(const CoilModelScene& scene);
 };

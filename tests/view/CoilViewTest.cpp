@@ -66,9 +66,34 @@ QRect inkBox(const QImage& image, QRgb background) {
     return box;
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+enum class Change {
+    SameCoil,
+    OtherResults,
+    OtherTurns,
+    Texts,
+    SameTexts,
+    Drag,
+    Resize,
+    MessageAndBack
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Steps)
+Q_DECLARE_METATYPE(Change)
 
 void CoilViewTest::constructedState() {
     for (const bool interactive : {false, true}) {
@@ -363,4 +388,71 @@ void CoilViewTest::paintsWithThePainters() {
     }
     const QImage grabbed = view.grab().toImage().convertToFormat(expected.format());
     QCOMPARE(grabbed, expected);
+}
+
+void CoilViewTest::repaintsOnlyWhatChanged_data() {
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<bool>("repainted");
+    QTest::addColumn<int>("rendered"); // model frames rasterized anew
+    QTest::newRow("the same coil again") << Change::SameCoil << false << 0;
+    QTest::newRow("same coil, other electrical results") << Change::OtherResults << true << 0;
+    QTest::newRow("other turns") << Change::OtherTurns << true << 1;
+    QTest::newRow("new texts: only the caption is drawn again") << Change::Texts << true << 0;
+    QTest::newRow("the same texts again") << Change::SameTexts << false << 0;
+    QTest::newRow("drag") << Change::Drag << true << 1;
+    QTest::newRow("resize") << Change::Resize << true << 1;
+    QTest::newRow("message, then the same coil") << Change::MessageAndBack << true << 0;
+}
+
+void CoilViewTest::repaintsOnlyWhatChanged() {
+    QFETCH(Change, change);
+    QFETCH(bool, repainted);
+    QFETCH(int, rendered);
+
+    CoilView view(true);
+    view.resize(500, 320);
+    setReportCoil(view);
+    view.setTexts(QStringLiteral("hint"), QStringLiteral("simplified"));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QApplication::processEvents();
+    QCOMPARE(view.renderedFrames(), 1);
+    PaintCounter counter(view);
+    const CoilViewState s = scenes::reportCoil(0, 0);
+    coil::LayerResult row = s.row;
+
+    switch (change) {
+    case Change::SameCoil:
+        view.setCoil(s.geometry, row, false);
+        break;
+    case Change::OtherResults:
+        row.inductanceUh = 12.5;
+        view.setCoil(s.geometry, row, false);
+        break;
+    case Change::OtherTurns:
+        row.totalTurns = 66;
+        view.setCoil(s.geometry, row, false);
+        break;
+    case Change::Texts:
+        view.setTexts(QStringLiteral("Hinweis"), QStringLiteral("vereinfacht"));
+        break;
+    case Change::SameTexts:
+        view.setTexts(QStringLiteral("hint"), QStringLiteral("simplified"));
+        break;
+    case Change::Drag:
+        send(view, {Step::Press, {100, 100}, Qt::LeftButton});
+        send(view, {Step::Move, {110, 104}, Qt::LeftButton});
+        break;
+    case Change::Resize:
+        view.resize(520, 320);
+        break;
+    case Change::MessageAndBack:
+        view.setMessage(QStringLiteral("invalid"));
+        QApplication::processEvents();
+        view.setCoil(s.geometry, row, false);
+        break;
+    }
+    QApplication::processEvents();
+    QCOMPARE(counter.paints > 0, repainted);
+    QCOMPARE(view.renderedFrames(), 1 + rendered);
 }

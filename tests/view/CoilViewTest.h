@@ -20,4 +20,6 @@ private slots:
     void grabNeverShownModel();
     void paintsWithThePainters_data();
     void paintsWithThePainters();
+    void repaintsOnlyWhatChanged_data();
+    void repaintsOnlyWhatChanged();
 };

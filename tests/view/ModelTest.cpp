@@ -6,6 +6,8 @@
 #include "view/CoilModelPainter.h"
 #include "view/CoilModelScene.h"
 #include "view/DepthRasterizer.h"
+#include "view/ModelRenderer.h"
+#include "view/RasterWorkers.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -362,4 +364,81 @@ void ModelTest::matchesReference() {
                                      .arg(x - margin)
                                      .arg(y - margin)));
         }
+}
+
+void ModelTest::bandsAndThreadsLeaveNoTrace_data() {
+    QTest::addColumn<CoilViewState>("state");
+    QTest::addColumn<int>("bandRows");
+    QTest::addColumn<int>("threads");
+    const CoilViewState report = scenes::reportCoil(720, 440);
+    const CoilViewState close = camera(report, 150, 89, 3.0, true);
+    const CoilViewState single = camera(singleLayer(20), 40, -30, 1.4, true);
+    for (const int rows : {1, 7, 16, 5000})
+        for (const int threads : {0, 5})
+            for (const auto& [name, state] :
+                 {std::pair<const char*, CoilViewState>{"report coil", report},
+                  {"zoom 3, pitch 89", close},
+                  {"single layer", single}})
+                QTest::addRow("%s, %d rows, %d threads", name, rows, threads)
+                    << state << rows << threads;
+}
+
+void ModelTest::bandsAndThreadsLeaveNoTrace() {
+    QFETCH(CoilViewState, state);
+    QFETCH(int, bandRows);
+    QFETCH(int, threads);
+    const CoilModelPainter painter(state);
+    RasterWorkers workers(threads);
+    ModelRenderer renderer(workers);
+    renderer.setBandRows(bandRows);
+    QCOMPARE(renderer.image(painter), referenceModelImage(painter));
+    // The buffers are reused: a second, different frame is as exact as the first.
+    CoilViewState turned = state;
+    turned.yaw += 33.0;
+    const CoilModelPainter second(turned);
+    QCOMPARE(renderer.image(second), referenceModelImage(second));
+}
+
+void ModelTest::paintedAsThePlainComposition_data() {
+    QTest::addColumn<CoilViewState>("state");
+    CoilViewState report = scenes::reportCoil(720, 440);
+    report.hint = QStringLiteral("Drag to rotate");
+    QTest::newRow("report coil") << report;
+    QTest::newRow("dark, odd size") << camera(scenes::reportCoil(613, 287), 12, 40, 1.3, true);
+    CoilViewState dense = report;
+    dense.devicePixelRatio = 2.0;
+    QTest::newRow("device pixel ratio 2") << dense;
+}
+
+void ModelTest::paintedAsThePlainComposition() {
+    QFETCH(CoilViewState, state);
+    const CoilModelPainter painter(state);
+    const double ratio = state.devicePixelRatio;
+    const auto canvas = [&] {
+        QImage image(state.size * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(painter.background());
+        return image;
+    };
+    // The image scaled smoothly straight onto the widget, then the texts.
+    QImage plain = canvas();
+    {
+        QPainter p(&plain);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.save();
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p.drawImage(QRectF(QPointF(0, 0), QSizeF(state.size)), referenceModelImage(painter));
+        p.restore();
+        painter.paintTexts(p);
+    }
+    ModelRenderer renderer;
+    for (int paint = 0; paint < 2; ++paint) { // the second one from the kept frame
+        QImage kept = canvas();
+        QPainter p(&kept);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        painter.paint(p, renderer);
+        p.end();
+        QCOMPARE(kept, plain);
+    }
+    QCOMPARE(renderer.renderedFrames(), 1);
 }

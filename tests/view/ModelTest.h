@@ -18,4 +18,8 @@ private slots:
     void imageSize();
     void matchesReference_data();
     void matchesReference();
+    void bandsAndThreadsLeaveNoTrace_data();
+    void bandsAndThreadsLeaveNoTrace();
+    void paintedAsThePlainComposition_data();
+    void paintedAsThePlainComposition();
 };

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "view/CoilViewState.h"
+#include "view/DepthRasterizer.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <vector>
+
+class CoilModelPainter;
+class QPainter;
+class RasterWorkers;
+
+// Renders model frames into buffers that live as long as the renderer, so that
+// a frame allocates nothing once the size has been seen. The image is cut into
+// bands of rows that the shared workers fill in parallel, each band taking the
+// triangles that reach it in drawing order: the result is the image a single
+// pass over all triangles gives, pixel for pixel. A frame equal to the last one
+// is not rasterized again.
+class ModelRenderer {
+public:
+    ModelRenderer();
+    explicit ModelRenderer(RasterWorkers& workers);
+
+    // The supersampled model image of the painter's frame (W x Hi, RGB32).
+    const QImage& image(const CoilModelPainter& painter);
+    // The whole model as the widget shows it: the image scaled smoothly into
+    // the widget rectangle, then caption and hint.
+    void paint(QPainter& target, const CoilModelPainter& painter);
+
+    // Forgets the last frame, so that the next one is rasterized whatever it shows.
+    void invalidate() { valid = false; }
+    // How many frames have been rasterized so far.
+    int renderedFrames() const { return frames; }
+    // Rows per band; tests vary it to show that the cut leaves no trace.
+    void setBandRows(int rows);
+
+    // One triangle (fourth vertex unused) or two sharing an edge: (v0, v1, v2)
+    // then (v0, v2, v3), the two halves of a helix quad in their drawing order.
+    struct Primitive {
+        std::uint32_t v[4];
+        QRgb colour;
+    };
+    static constexpr std::uint32_t noVertex = 0xffffffffu;
+
+private:
+    friend class ModelMeshSink;
+    void rasterize(const CoilModelPainter& painter);
+    void bin();
+    void fillBand(const RasterTarget& target, int band);
+    void compose(const QImage& model, const CoilViewState& state, const QSize& device,
+                 double ratio);
+
+    RasterWorkers& workers;
+    int bandRows = 16;
+    int frames = 0;
+    bool valid = false;
+    CoilViewState lastState;
+
+    RasterFrame frame;
+    QRgb background = 0;
+    QImage colour;
+    std::vector<float> depth;
+    QImage composed; // the model scaled to the widget, in device pixels
+    bool composedValid = false;
+
+    // The scene of the current frame; sizes are kept apart from the vectors so
+    // that their storage is reused from frame to frame.
+    std::vector<QVector3D> points;
+    std::vector<ScreenVertex> screen;
+    std::vector<Primitive> primitives;
+    std::size_t pointCount = 0;
+    std::size_t primitiveCount = 0;
+
+    int chunks = 0;
+    int bands = 0;
+    std::vector<std::vector<std::uint32_t>> bins; // chunk-major: bins[chunk * bands + band]
+};
