@@ -41,6 +41,13 @@ for switch in $(grep -rhoE '"--[a-z][a-z-]*"' "$src/src" | tr -d '"' | sort -u);
   check "manual page documents $switch" grep -qF -- "$(printf '%s' "$switch" | sed 's/-/\\-/g')" "$src/packaging/helivane.1"
 done
 
+# So is every key the program keeps in its settings store (every "group/key"
+# string of the sources that is not a MIME type).
+for key in $(grep -rhoE '"[a-z]+/[a-zA-Z]+"' "$src/src" | tr -d '"' |
+             grep -vE '^(application|text|image|audio|video|font|model|multipart|message)/' | sort -u); do
+  check "manual page documents the setting $key" grep -qx "\.B $key" "$src/packaging/helivane.1"
+done
+
 # The AppStream screenshot is the build's own picture, at the stated size.
 shot="$build/packaging/screenshots/main-window.png"
 shot_size=$(sed -n 's/.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">.*main-window\.png<.*/\1 x \2/p' "$metainfo")
