@@ -1,24 +1,60 @@
-// A committed edit recomputes the table and refreshes the whole window; with
-// the largest table (10,000 rows) that must still feel instant.
+// The window's heavy everyday steps with the largest table (10,000 rows):
+// a committed edit, a language switch and opening the largest project, each
+// with the repaint that follows, beside the default project for scale.
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/workbench/bench_workbench
+#include "coil/WireCatalog.h"
+#include "project/ProjectFile.h"
+#include "workbench/Dialogs.h"
 #include "workbench/Workbench.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
-Workbench* window = nullptr;
+// No dialog may open during a measurement.
+class SilentDialogs : public Dialogs {
+public:
+    void warning(QWidget*, const QString&, const QString&) override {}
+    QMessageBox::StandardButton question(QWidget*, const QString&, const QString&,
+                                         QMessageBox::StandardButtons,
+                                         QMessageBox::StandardButton) override {
+        return QMessageBox::Discard;
+    }
+    int exec(QDialog&) override { return 0; }
+};
 
-// Alternates between two values so that every step really changes the field.
-void editRadialSpace(benchmark::State& state, double first, double second, bool paint) {
-    QDoubleSpinBox* radial = window->dimensionSpins[2];
+QTemporaryDir* scratch = nullptr;
+
+// A shown window; radialMm = 10000 with the 1 mm wire gives 10,000 layers.
+std::unique_ptr<Workbench> shownWindow(double radialMm) {
+    auto window = std::make_unique<Workbench>();
+    window->show();
+    if (radialMm > 0) {
+        window->dimensionSpins[3]->setValue(1.0);
+        window->dimensionSpins[4]->setValue(1.0);
+        window->dimensionSpins[2]->setValue(radialMm);
+    }
+    QApplication::processEvents();
+    return window;
+}
+
+// Alternates a field between two values so that every step really changes it.
+void editField(benchmark::State& state, int field, double first, double second, double radialMm,
+               bool paint) {
+    const std::unique_ptr<Workbench> window = shownWindow(radialMm);
+    QDoubleSpinBox* spin = window->dimensionSpins[field];
     bool flip = false;
     for (auto _ : state) {
-        radial->setValue(flip ? first : second);
+        spin->setValue(flip ? first : second);
         flip = !flip;
         if (paint)
             QApplication::processEvents();
@@ -26,20 +62,82 @@ void editRadialSpace(benchmark::State& state, double first, double second, bool 
     state.counters["rows"] = double(window->results.size());
 }
 
-void editLargestTable(benchmark::State& state) {
-    editRadialSpace(state, 10000.0, 9999.0, false);
+// B changes: the rows up to 9,999 layers keep their values, one comes or goes.
+void editRadialLargest(benchmark::State& state) {
+    editField(state, 2, 10000.0, 9999.0, 10000.0, false);
 }
-BENCHMARK(editLargestTable)->Unit(benchmark::kMillisecond)->UseRealTime();
+void editRadialLargestAndPaint(benchmark::State& state) {
+    editField(state, 2, 10000.0, 9999.0, 10000.0, true);
+}
+// The former diameter changes: every value of every row changes.
+void editFormerLargestAndPaint(benchmark::State& state) {
+    editField(state, 0, 25.0, 26.0, 10000.0, true);
+}
+void editDefaultAndPaint(benchmark::State& state) {
+    editField(state, 2, 16.0, 15.0, 0.0, true);
+}
+BENCHMARK(editRadialLargest)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(editRadialLargestAndPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(editFormerLargestAndPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(editDefaultAndPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void editLargestTableAndPaint(benchmark::State& state) {
-    editRadialSpace(state, 10000.0, 9999.0, true);
+// Italian and English in turn (both decimal formats), through the selector.
+void switchLanguage(benchmark::State& state, double radialMm) {
+    const std::unique_ptr<Workbench> window = shownWindow(radialMm);
+    bool flip = false;
+    for (auto _ : state) {
+        window->languageCombo->setCurrentIndex(flip ? 1 : 0);
+        flip = !flip;
+        QApplication::processEvents();
+    }
+    window->languageCombo->setCurrentIndex(1);
+    state.counters["rows"] = double(window->results.size());
 }
-BENCHMARK(editLargestTableAndPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+void switchLanguageDefaultAndPaint(benchmark::State& state) {
+    switchLanguage(state, 0.0);
+}
+void switchLanguageLargestAndPaint(benchmark::State& state) {
+    switchLanguage(state, 10000.0);
+}
+BENCHMARK(switchLanguageDefaultAndPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(switchLanguageLargestAndPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void editDefaultTableAndPaint(benchmark::State& state) {
-    editRadialSpace(state, 16.0, 15.0, true);
+// The largest project the file format allows in every part: 10,000 rows,
+// the longest title and notes, 1000 wires with the longest names.
+QString writeLargestProject(const QString& name, double formerMm) {
+    coil::ProjectDocument project;
+    project.geometry = {formerMm, 25.0, 10000.0, 1.0, 1.0};
+    project.title = QString(coil::MAX_TITLE_LENGTH, QLatin1Char('T'));
+    QString notes;
+    while (notes.size() + 80 <= coil::MAX_NOTES_LENGTH)
+        notes += QString(79, QLatin1Char('n')) + QLatin1Char('\n');
+    project.notes = notes;
+    for (int i = 0; i < coil::MAX_CATALOG_WIRES; ++i) {
+        QString wire = QStringLiteral("wire %1 ").arg(i);
+        wire += QString(coil::MAX_WIRE_NAME_LENGTH - wire.size(), QLatin1Char('w'));
+        project.wires.push_back({wire, 0.1 + i * 0.001, 0.12 + i * 0.001});
+    }
+    project.selectedLayer = 5000;
+    const QString path = scratch->filePath(name);
+    coil::writeProjectFile(path, project);
+    return path;
 }
-BENCHMARK(editDefaultTableAndPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void openLargestProjectAndPaint(benchmark::State& state) {
+    // Two files that differ in the former diameter, so each open changes every row.
+    const QString paths[2] = {writeLargestProject(QStringLiteral("a.helivane"), 25.0),
+                              writeLargestProject(QStringLiteral("b.helivane"), 26.0)};
+    const std::unique_ptr<Workbench> window = shownWindow(0.0);
+    int next = 0;
+    for (auto _ : state) {
+        if (!window->openProjectFile(paths[next]))
+            state.SkipWithError("the project did not open");
+        next = 1 - next;
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = double(window->results.size());
+}
+BENCHMARK(openLargestProjectAndPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -47,21 +145,19 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QTemporaryDir files;
+    scratch = &files;
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tornwic"));
     QApplication::setApplicationName(QStringLiteral("Helivane"));
     QApplication::setStyle(QStringLiteral("Fusion"));
-    Workbench bench;
-    bench.show();
-    QApplication::processEvents();
-    // 1 mm wire: B = 10000 mm gives 10,000 layers.
-    bench.dimensionSpins[3]->setValue(1.0);
-    bench.dimensionSpins[4]->setValue(1.0);
-    window = &bench;
+    SilentDialogs silent;
+    setDialogs(&silent);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    window = nullptr;
+    setDialogs(nullptr);
+    scratch = nullptr;
     return 0;
 }

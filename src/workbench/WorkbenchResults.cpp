@@ -25,10 +25,16 @@ namespace {
 constexpr int COPPER = 3;
 constexpr int INSULATED = 4;
 
-QTableWidgetItem* resultItem(const QString& text) {
+// Rewrites a cell in place: allocating and freeing one item per cell was a
+// good part of refilling a large table, and an unchanged text costs nothing.
+void setResultText(QTableWidget* table, int row, int column, const QString& text) {
+    if (QTableWidgetItem* item = table->item(row, column)) {
+        item->setText(text);
+        return;
+    }
     auto* item = new QTableWidgetItem(text);
     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return item;
+    table->setItem(row, column, item);
 }
 
 } // namespace
@@ -64,16 +70,12 @@ void Workbench::recalculate() {
         const bool modelWasBlocked = model->blockSignals(true);
         for (int r = 0; r < n; ++r) {
             const coil::LayerResult& row = results[r];
-            resultsTable->setItem(r, 0,
-                                  resultItem(localeNumber(locale, double(row.layers), 'f', 0)));
-            resultsTable->setItem(r, 1,
-                                  resultItem(localeNumber(locale, double(row.totalTurns), 'f', 0)));
-            resultsTable->setItem(r, 2,
-                                  resultItem(localeNumber(locale, row.meanDiameterMm, 'f', 4)));
-            resultsTable->setItem(r, 3, resultItem(localeNumber(locale, row.wireLengthM, 'f', 4)));
-            resultsTable->setItem(r, 4, resultItem(localeNumber(locale, row.inductanceUh, 'f', 4)));
-            resultsTable->setItem(r, 5,
-                                  resultItem(localeNumber(locale, row.resistanceOhm, 'f', 4)));
+            setResultText(resultsTable, r, 0, localeNumber(locale, double(row.layers), 'f', 0));
+            setResultText(resultsTable, r, 1, localeNumber(locale, double(row.totalTurns), 'f', 0));
+            setResultText(resultsTable, r, 2, localeNumber(locale, row.meanDiameterMm, 'f', 4));
+            setResultText(resultsTable, r, 3, localeNumber(locale, row.wireLengthM, 'f', 4));
+            setResultText(resultsTable, r, 4, localeNumber(locale, row.inductanceUh, 'f', 4));
+            setResultText(resultsTable, r, 5, localeNumber(locale, row.resistanceOhm, 'f', 4));
         }
         model->blockSignals(modelWasBlocked);
         if (n > 0)

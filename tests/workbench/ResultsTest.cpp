@@ -63,6 +63,7 @@ private slots:
     void singleLayerSummary();
     void largeCountsArePlainInTextsAndGroupedInCells_data();
     void largeCountsArePlainInTextsAndGroupedInCells();
+    void refilledCellsShowTheNewResults();
     void selectedRowIsKeptOrClamped();
     void selectingARowMarksModifiedAndFeedsTheViews();
     void inverseResultSelectsRowOrTurns();
@@ -257,6 +258,45 @@ void ResultsTest::largeCountsArePlainInTextsAndGroupedInCells() {
              qPrintable(w.summaryLabel->text()));
     QVERIFY2(w.summaryLabel->text().contains(QStringLiteral(" 40000 ")),
              qPrintable(w.summaryLabel->text()));
+}
+
+// The table keeps its cells from one calculation to the next and rewrites
+// them: after growing, shrinking, a mode change and back, every cell shows the
+// current row, right-aligned.
+void ResultsTest::refilledCellsShowTheNewResults() {
+    WorkbenchFixture f;
+    Workbench& w = f.window();
+    w.languageCombo->setCurrentIndex(0);
+    const QLocale locale(languageLocaleName(0));
+    auto verifyCells = [&](const char* step) {
+        QCOMPARE(w.resultsTable->rowCount(), int(w.results.size()));
+        for (int r = 0; r < int(w.results.size()); ++r) {
+            const coil::LayerResult& row = w.results[r];
+            const QString expected[6] = {locale.toString(row.layers),
+                                         locale.toString(row.totalTurns),
+                                         locale.toString(row.meanDiameterMm, 'f', 4),
+                                         locale.toString(row.wireLengthM, 'f', 4),
+                                         locale.toString(row.inductanceUh, 'f', 4),
+                                         locale.toString(row.resistanceOhm, 'f', 4)};
+            for (int c = 0; c < 6; ++c) {
+                const QTableWidgetItem* item = w.resultsTable->item(r, c);
+                QVERIFY2(item, step);
+                QCOMPARE(item->text(), expected[c]);
+                QCOMPARE(item->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+            }
+        }
+    };
+    verifyCells("start");
+    w.dimensionSpins[2]->setValue(40.0);
+    verifyCells("more rows");
+    w.dimensionSpins[0]->setValue(31.5);
+    verifyCells("every value changed");
+    w.dimensionSpins[2]->setValue(5.0);
+    verifyCells("fewer rows");
+    w.modeCombo->setCurrentIndex(1);
+    verifyCells("single layer");
+    w.modeCombo->setCurrentIndex(0);
+    verifyCells("multilayer again");
 }
 
 void ResultsTest::selectedRowIsKeptOrClamped() {
