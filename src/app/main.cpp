@@ -1,3 +1,4 @@
+#include "report/BatchExport.h"
 #include "report/FeatureVerification.h"
 #include "workbench/AppIdentity.h"
 #include "workbench/LazyIcon.h"
@@ -19,6 +20,17 @@ int savePreview(Workbench& window) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // A batch export never shows a window, so it must not need a display:
+    // the decision falls before the application object picks its platform.
+    QStringList rawArguments;
+    for (int i = 0; i < argc; ++i)
+        rawArguments << QString::fromLocal8Bit(argv[i]);
+    const bool headless = parseStartupArguments(rawArguments).headless();
+#if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
+    if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+
     // The toolkit's own dialogs everywhere, identical on every platform.
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
     QApplication app(argc, argv);
@@ -31,10 +43,13 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(lazyIcon(QStringLiteral(":/icons/helivane.png")));
     QApplication::setStyle(QStringLiteral("Fusion"));
 
+    const StartupRequest request = parseStartupArguments(QApplication::arguments());
+    if (request.headless())
+        return runBatchExport(request);
+
     Workbench window;
     window.show();
 
-    const StartupRequest request = parseStartupArguments(QApplication::arguments());
     switch (request.action) {
     case StartupRequest::VerifyFeatures:
         QApplication::processEvents(QEventLoop::AllEvents);
@@ -48,6 +63,8 @@ int main(int argc, char* argv[]) {
         window.openProjectFile(request.projectPath);
         break;
     case StartupRequest::Interactive:
+    case StartupRequest::BatchExport:
+    case StartupRequest::BadArguments:
         break;
     }
     return app.exec();

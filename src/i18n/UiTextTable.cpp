@@ -548,6 +548,42 @@ const UiTextEntry uiTextTable[] = {
         "Effacer la liste",
         "Liste leeren",
         "Borrar lista"}},
+    {"batchUsage", {
+        "Uso: helivane --export-csv PROGETTO FILE.csv | --export-pdf PROGETTO FILE.pdf [--language CODICE] (CODICE: it, en, fr, de, es, ru, zh)",
+        "Usage: helivane --export-csv PROJECT FILE.csv | --export-pdf PROJECT FILE.pdf [--language CODE] (CODE: it, en, fr, de, es, ru, zh)",
+        "Utilisation : helivane --export-csv PROJET FICHIER.csv | --export-pdf PROJET FICHIER.pdf [--language CODE] (CODE : it, en, fr, de, es, ru, zh)",
+        "Aufruf: helivane --export-csv PROJEKT DATEI.csv | --export-pdf PROJEKT DATEI.pdf [--language CODE] (CODE: it, en, fr, de, es, ru, zh)",
+        "Uso: helivane --export-csv PROYECTO ARCHIVO.csv | --export-pdf PROYECTO ARCHIVO.pdf [--language CÓDIGO] (CÓDIGO: it, en, fr, de, es, ru, zh)"}},
+    {"batchArguments", {
+        "Argomento non valido o incompleto: %1",
+        "Invalid or incomplete argument: %1",
+        "Argument invalide ou incomplet : %1",
+        "Ungültiges oder unvollständiges Argument: %1",
+        "Argumento no válido o incompleto: %1"}},
+    {"batchReadError", {
+        "Impossibile leggere il progetto %1: %2",
+        "Cannot read the project %1: %2",
+        "Impossible de lire le projet %1 : %2",
+        "Projekt %1 kann nicht gelesen werden: %2",
+        "No se puede leer el proyecto %1: %2"}},
+    {"batchNoResults", {
+        "Niente da esportare da %1: %2",
+        "Nothing to export from %1: %2",
+        "Rien à exporter depuis %1 : %2",
+        "Aus %1 gibt es nichts zu exportieren: %2",
+        "Nada que exportar de %1: %2"}},
+    {"batchWriteError", {
+        "Impossibile scrivere %1: %2",
+        "Cannot write %1: %2",
+        "Impossible d’écrire %1 : %2",
+        "%1 kann nicht geschrieben werden: %2",
+        "No se puede escribir %1: %2"}},
+    {"batchIncomplete", {
+        "il file non è stato scritto per intero",
+        "the file could not be written completely",
+        "le fichier n’a pas pu être écrit entièrement",
+        "die Datei konnte nicht vollständig geschrieben werden",
+        "el archivo no se pudo escribir por completo"}},
 };
 // clang-format on
 

@@ -23,11 +23,18 @@ QString cellText(const QTableWidget& table, int row, int column) {
     return item ? item->text() : QString();
 }
 
-// Writes the table atomically; false leaves any existing file untouched.
-bool writeCsv(const QString& path, const QTableWidget& table) {
+} // namespace
+
+bool writeResultsCsv(const Workbench& window, const QString& path, QString* error) {
+    const QTableWidget& table = *window.resultsTable;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    auto failed = [&file, error] {
+        if (error)
+            *error = file.errorString();
         return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return failed();
     QTextStream stream(&file);
     stream.setEncoding(QStringConverter::Utf8);
     stream.setGenerateByteOrderMark(true);
@@ -47,13 +54,12 @@ bool writeCsv(const QString& path, const QTableWidget& table) {
     stream.flush();
     if (stream.status() != QTextStream::Ok || !file.flush() ||
         file.error() != QFileDevice::NoError) {
+        failed();
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return file.commit() || failed();
 }
-
-} // namespace
 
 void exportCsv(Workbench& window) {
     if (window.results.empty())
@@ -63,7 +69,7 @@ void exportCsv(Workbench& window) {
                                QStringLiteral("HELIVANE.csv"), QStringLiteral("CSV (*.csv)"));
     if (path.isEmpty())
         return;
-    if (!writeCsv(path, *window.resultsTable))
+    if (!writeResultsCsv(window, path))
         dialogs().warning(&window, QLatin1String(appidentity::CAPTION),
                           workbenchText(16, window.languageIndex));
 }

@@ -31,6 +31,20 @@ bool pdfIsComplete(const QString& path) {
     return file.read(16).contains("%%EOF");
 }
 
+// Why path cannot be written, as the file system says; empty when it can.
+// The printer itself gives no reason. A probe file it created is removed.
+QString openError(const QString& path) {
+    QFile probe(path);
+    const bool existed = probe.exists();
+    if (probe.open(QIODevice::ReadWrite)) {
+        probe.close();
+        if (!existed)
+            QFile::remove(path);
+        return QString();
+    }
+    return probe.errorString();
+}
+
 } // namespace
 
 void printReport(Workbench& window) {
@@ -54,19 +68,37 @@ void exportPdf(Workbench& window) {
                                QStringLiteral("HELIVANE.pdf"), QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return;
+    if (!writeReportPdf(window, path))
+        dialogs().warning(&window, QLatin1String(appidentity::CAPTION),
+                          uiText("error", window.languageIndex));
+}
+
+bool writeReportPdf(Workbench& window, const QString& path, QString* error) {
+    // Checked first, so that an unwritable name fails with the file system's
+    // reason before anything is painted.
+    const QString notWritable = openError(path);
+    if (!notWritable.isEmpty()) {
+        if (error)
+            *error = notWritable;
+        return false;
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     setUpReportPrinter(printer);
     paintReport(window, printer);
 
-    bool failed = printer.printerState() == QPrinter::Error;
-    if (!failed && !pdfIsComplete(path)) {
+    if (printer.printerState() == QPrinter::Error) {
+        if (error)
+            *error = uiText("batchIncomplete", window.languageIndex);
+        return false;
+    }
+    if (!pdfIsComplete(path)) {
         // Written but cut short: do not leave a broken file under the chosen name.
         QFile::remove(path);
-        failed = true;
+        if (error)
+            *error = uiText("batchIncomplete", window.languageIndex);
+        return false;
     }
-    if (failed)
-        dialogs().warning(&window, QLatin1String(appidentity::CAPTION),
-                          uiText("error", window.languageIndex));
+    return true;
 }

@@ -1,8 +1,15 @@
 #pragma once
 
+#include <QString>
+
 class Workbench;
 
 // The window's output commands; each does nothing while there are no results.
 void printReport(Workbench& window);
 void exportPdf(Workbench& window);
 void exportCsv(Workbench& window);
+
+// The files behind the PDF and CSV commands, without a dialog: true when the
+// file was written; otherwise error (when given) says why. Need results.
+bool writeReportPdf(Workbench& window, const QString& path, QString* error = nullptr);
+bool writeResultsCsv(const Workbench& window, const QString& path, QString* error = nullptr);

@@ -1,5 +1,62 @@
 #include "workbench/StartupArguments.h"
 
+#include "i18n/Languages.h"
+
+namespace {
+
+const QString EXPORT_CSV = QStringLiteral("--export-csv");
+const QString EXPORT_PDF = QStringLiteral("--export-pdf");
+const QString LANGUAGE = QStringLiteral("--language");
+
+int languageForCode(const QString& code) {
+    for (int i = 0; i < LANGUAGE_COUNT; ++i) {
+        if (code == languageCode(i))
+            return i;
+    }
+    return -1;
+}
+
+// "--export-csv PROJECT OUT", "--export-pdf PROJECT OUT" (both may be given
+// for one project) and "--language CODE"; nothing else is allowed, so a
+// script's typing error never passes unnoticed.
+StartupRequest parseBatchExport(const QStringList& arguments) {
+    StartupRequest request;
+    request.action = StartupRequest::BatchExport;
+    auto bad = [&request](const QString& argument) {
+        request.action = StartupRequest::BadArguments;
+        request.badArgument = argument;
+        return request;
+    };
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == EXPORT_CSV || argument == EXPORT_PDF) {
+            QString& out = argument == EXPORT_CSV ? request.csvPath : request.pdfPath;
+            if (!out.isEmpty() || i + 2 >= arguments.size())
+                return bad(argument);
+            const QString& project = arguments[i + 1];
+            if (project.isEmpty() || arguments[i + 2].isEmpty())
+                return bad(argument);
+            if (!request.projectPath.isEmpty() && project != request.projectPath)
+                return bad(project);
+            request.projectPath = project;
+            out = arguments[i + 2];
+            i += 2;
+        } else if (argument == LANGUAGE) {
+            if (request.language >= 0 || i + 1 >= arguments.size())
+                return bad(argument);
+            request.language = languageForCode(arguments[i + 1]);
+            if (request.language < 0)
+                return bad(arguments[i + 1]);
+            i += 1;
+        } else {
+            return bad(argument);
+        }
+    }
+    return request;
+}
+
+} // namespace
+
 StartupRequest parseStartupArguments(const QStringList& arguments) {
     StartupRequest request;
     if (arguments.contains(QStringLiteral("--verify-features")))
@@ -8,6 +65,8 @@ StartupRequest parseStartupArguments(const QStringList& arguments) {
         request.action = StartupRequest::Preview;
     else if (arguments.contains(QStringLiteral("--smoke-test")))
         request.action = StartupRequest::SmokeTest;
+    else if (arguments.contains(EXPORT_CSV) || arguments.contains(EXPORT_PDF))
+        request = parseBatchExport(arguments);
     // A file manager passes the file as the only argument. Anything that looks
     // like an option (an unknown or misspelt switch) only starts the program.
     else if (arguments.size() == 2 && !arguments.at(1).startsWith(QLatin1Char('-')) &&

@@ -1,0 +1,140 @@
+#include "report/BatchExport.h"
+
+#include "i18n/Languages.h"
+#include "i18n/Localization.h"
+#include "i18n/TextTables.h"
+#include "project/ProjectFile.h"
+#include "report/ReportCommands.h"
+#include "workbench/Dialogs.h"
+#include "workbench/StartupArguments.h"
+#include "workbench/Workbench.h"
+
+#include <QLabel>
+#include <QSettings>
+#include <QVariant>
+
+#include <cstdio>
+#include <exception>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace {
+
+// A window program on Windows has no console: write to the one of the
+// shell that started it, unless stderr is already redirected.
+void attachParentConsole() {
+#ifdef Q_OS_WIN
+    const HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
+    if ((handle == nullptr || handle == INVALID_HANDLE_VALUE) &&
+        AttachConsole(ATTACH_PARENT_PROCESS))
+        std::freopen("CONOUT$", "w", stderr);
+#endif
+}
+
+void report(const QString& message) {
+    std::fputs(message.toLocal8Bit().constData(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+// An export in another language must not become the user's language: the
+// stored choice is put back as it was.
+class StoredLanguageKeeper {
+public:
+    StoredLanguageKeeper() {
+        QSettings settings;
+        for (const char* key : KEYS)
+            values.append(settings.value(QLatin1String(key)));
+    }
+    ~StoredLanguageKeeper() {
+        QSettings settings;
+        for (int i = 0; i < KEYS_COUNT; ++i) {
+            if (values[i].isValid())
+                settings.setValue(QLatin1String(KEYS[i]), values[i]);
+            else
+                settings.remove(QLatin1String(KEYS[i]));
+        }
+    }
+
+private:
+    static constexpr int KEYS_COUNT = 2;
+    static constexpr const char* KEYS[KEYS_COUNT] = {"workbench/language", "ui/language"};
+    QList<QVariant> values;
+};
+
+// Nothing may wait for an answer in a batch run: a message goes to stderr,
+// a question is cancelled.
+class BatchDialogs : public Dialogs {
+public:
+    QMessageBox::StandardButton question(QWidget*, const QString&, const QString&,
+                                         QMessageBox::StandardButtons,
+                                         QMessageBox::StandardButton) override {
+        return QMessageBox::Cancel;
+    }
+    void warning(QWidget*, const QString&, const QString& text) override { report(text); }
+    void critical(QWidget*, const QString&, const QString& text) override { report(text); }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    int exec(QDialog&) override { return 0; }
+};
+
+} // namespace
+
+int runBatchExport(const StartupRequest& request) {
+    attachParentConsole();
+    const StoredLanguageKeeper keeper;
+    BatchDialogs batchDialogs;
+    setDialogs(&batchDialogs);
+    struct Restore {
+        ~Restore() { setDialogs(nullptr); }
+    } restore;
+
+    const int storedLanguage =
+        languageIndexForName(catalogLanguageCode(Localization::instance().language()));
+    const int language = request.language >= 0 ? request.language : storedLanguage;
+
+    if (request.action != StartupRequest::BatchExport) {
+        report(uiText("batchArguments", language).arg(request.badArgument));
+        report(uiText("batchUsage", language));
+        return 2;
+    }
+
+    coil::ProjectDocument project;
+    try {
+        project = coil::readProjectFile(request.projectPath);
+    } catch (const std::exception& e) {
+        report(uiText("batchReadError", language)
+                   .arg(request.projectPath, QString::fromUtf8(e.what())));
+        return 1;
+    }
+
+    Workbench window;
+    if (window.languageIndex != language) {
+        window.languageIndex = language;
+        window.retranslate();
+    }
+    window.applyProject(project);
+    if (window.results.empty()) {
+        report(uiText("batchNoResults", language)
+                   .arg(request.projectPath, window.summaryLabel->text()));
+        return 1;
+    }
+
+    int status = 0;
+    QString error;
+    if (!request.csvPath.isEmpty() && !writeResultsCsv(window, request.csvPath, &error)) {
+        report(uiText("batchWriteError", language).arg(request.csvPath, error));
+        status = 1;
+    }
+    if (!request.pdfPath.isEmpty() && !writeReportPdf(window, request.pdfPath, &error)) {
+        report(uiText("batchWriteError", language).arg(request.pdfPath, error));
+        status = 1;
+    }
+    return status;
+}

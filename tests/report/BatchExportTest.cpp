@@ -1,0 +1,215 @@
+// The batch export of the built program: the same files as the window's
+// commands, its exit statuses and messages, and no display needed.
+#include "PdfTools.h"
+#include "ReportFixture.h"
+#include "TestClasses.h"
+
+#include "i18n/Languages.h"
+#include "project/ProjectFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class BatchExportTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void filesEqualTheWindows_data();
+    void filesEqualTheWindows();
+    void exitStatusAndReason_data();
+    void exitStatusAndReason();
+
+private:
+    struct Run {
+        int status = -1;
+        QString errors;
+    };
+    // Runs the program in the work folder; display false also takes the
+    // platform choice away, as on a machine without any display.
+    Run run(const QStringList& arguments, bool display = true);
+    QString project(const QString& name);
+
+    std::unique_ptr<QTemporaryDir> home;
+    std::unique_ptr<QTemporaryDir> work;
+};
+
+void BatchExportTest::init() {
+    home = std::make_unique<QTemporaryDir>();
+    work = std::make_unique<QTemporaryDir>();
+    QVERIFY(home->isValid() && work->isValid());
+}
+
+BatchExportTest::Run BatchExportTest::run(const QStringList& arguments, bool display) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home->path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home->filePath(QStringLiteral(".config")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home->path());
+    if (display) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    } else {
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QLatin1String(name));
+    }
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(work->path());
+    process.start(QStringLiteral(HELIVANE_EXECUTABLE), arguments);
+    Run result;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.status = process.exitCode();
+    result.errors = QString::fromLocal8Bit(process.readAllStandardError());
+    return result;
+}
+
+QString BatchExportTest::project(const QString& name) {
+    coil::ProjectDocument p;
+    p.wires = coil::defaultWireCatalog();
+    p.title = QStringLiteral("Batch coil");
+    const QString path = work->filePath(name);
+    coil::writeProjectFile(path, p);
+    return path;
+}
+
+void BatchExportTest::filesEqualTheWindows_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("singleLayer");
+    QTest::newRow("English, multilayer") << int(LanguageEnglish) << false;
+    QTest::newRow("Italian, single layer") << int(LanguageItalian) << true;
+    QTest::newRow("Chinese, multilayer") << int(LanguageChinese) << false;
+}
+
+void BatchExportTest::filesEqualTheWindows() {
+    QFETCH(int, language);
+    QFETCH(bool, singleLayer);
+    const QString projectPath = work->filePath(QStringLiteral("coil.helivane"));
+    QStringList windowFiles;
+    {
+        ReportFixture f;
+        f.setLanguage(language);
+        f.setGeometry(22, 30, 8, 0.5, 0.56);
+        f.setTitle(QStringLiteral("Tank & filter <7 MHz>"));
+        f.setNotes(QStringLiteral("Wind tight\nvarnish"));
+        if (singleLayer)
+            f.setSingleLayer(37);
+        coil::writeProjectFile(projectPath, f.window().collectProject());
+        windowFiles = {work->filePath(QStringLiteral("window.csv")),
+                       work->filePath(QStringLiteral("window.pdf"))};
+        f.exportCsvTo(windowFiles[0]);
+        f.exportPdfTo(windowFiles[1]);
+        QVERIFY(f.fake().warnings.isEmpty());
+    }
+    // The window's language stays the stored one: the export's own is
+    // chosen on the command line.
+    const QString csv = work->filePath(QStringLiteral("batch.csv"));
+    const QString pdfPath = work->filePath(QStringLiteral("batch.pdf"));
+    const Run result =
+        run({QStringLiteral("--export-pdf"), projectPath, pdfPath, QStringLiteral("--language"),
+             languageCode(language), QStringLiteral("--export-csv"), projectPath, csv});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.errors, QString());
+
+    QCOMPARE(contents(csv), contents(windowFiles[0]));
+    const int pages = pdf::pageCount(windowFiles[1]);
+    QVERIFY(pages > 1);
+    QCOMPARE(pdf::pageCount(pdfPath), pages);
+    QCOMPARE(pdf::text(pdfPath), pdf::text(windowFiles[1]));
+    for (int page = 1; page <= pages; ++page)
+        QCOMPARE(pdf::imageSizes(pdfPath, page), pdf::imageSizes(windowFiles[1], page));
+
+    // The export's language did not become the user's.
+    const QSettings stored(home->filePath(QStringLiteral(".config/Tornwic/Helivane.conf")),
+                           QSettings::IniFormat);
+    QVERIFY(!stored.contains(QStringLiteral("ui/language")));
+}
+
+void BatchExportTest::exitStatusAndReason_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("display");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QStringList>("written");
+    const QString p = QStringLiteral("p.helivane");
+    const QString csv = QStringLiteral("--export-csv");
+    const QString pdf = QStringLiteral("--export-pdf");
+    QTest::newRow("csv") << QStringList{csv, p, "out.csv"} << true << 0 << QString()
+                         << QStringList{"out.csv"};
+    QTest::newRow("both, without a display")
+        << QStringList{pdf, p, "out.pdf", "--language", "de", csv, p, "out.csv"} << false << 0
+        << QString() << QStringList{"out.csv", "out.pdf"};
+    QTest::newRow("output missing")
+        << QStringList{csv, p} << true << 2
+        << "Invalid or incomplete argument: --export-csv\nUsage: " << QStringList{};
+    QTest::newRow("unknown language")
+        << QStringList{csv, p, "out.csv", "--language", "klingon"} << true << 2
+        << "Invalid or incomplete argument: klingon" << QStringList{};
+    QTest::newRow("language in capitals")
+        << QStringList{csv, p, "out.csv", "--language", "DE"} << true << 2
+        << "Invalid or incomplete argument: DE" << QStringList{};
+    QTest::newRow("stray argument") << QStringList{csv, p, "out.csv", "extra"} << true << 2
+                                    << "Invalid or incomplete argument: extra" << QStringList{};
+    QTest::newRow("switch twice") << QStringList{csv, p, "a.csv", csv, p, "b.csv"} << true << 2
+                                  << "Invalid or incomplete argument: --export-csv"
+                                  << QStringList{};
+    QTest::newRow("two projects") << QStringList{csv, p, "a.csv", pdf, "q.helivane", "a.pdf"}
+                                  << true << 2 << "Invalid or incomplete argument: q.helivane"
+                                  << QStringList{};
+    QTest::newRow("project missing") << QStringList{csv, "none.helivane", "out.csv"} << true << 1
+                                     << "Cannot read the project none.helivane: " << QStringList{};
+    QTest::newRow("not a project") << QStringList{csv, "junk.helivane", "out.csv"} << true << 1
+                                   << "Cannot read the project junk.helivane: " << QStringList{};
+    QTest::newRow("csv folder missing") << QStringList{csv, p, "no/such/out.csv"} << true << 1
+                                        << "Cannot write no/such/out.csv: " << QStringList{};
+    QTest::newRow("pdf folder missing")
+        << QStringList{pdf, p, "no/such/out.pdf"} << true << 1
+        << "Cannot write no/such/out.pdf: No such file or directory" << QStringList{};
+    QTest::newRow("preview keeps its precedence") << QStringList{csv, p, "out.csv", "--preview"}
+                                                  << true << 0 << "*" << QStringList{"preview.png"};
+}
+
+void BatchExportTest::exitStatusAndReason() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, display);
+    QFETCH(int, status);
+    QFETCH(QString, reason);
+    QFETCH(QStringList, written);
+    project(QStringLiteral("p.helivane"));
+    {
+        QFile junk(work->filePath(QStringLiteral("junk.helivane")));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("not a project");
+    }
+    const QStringList before = QDir(work->path()).entryList(QDir::Files);
+
+    const Run result = run(arguments, display);
+    QCOMPARE(result.status, status);
+    if (reason.isEmpty())
+        QCOMPARE(result.errors, QString());
+    else if (reason != QLatin1String("*")) // the window's run: toolkit notes allowed
+        QVERIFY2(result.errors.startsWith(reason), qPrintable(result.errors));
+
+    QStringList created = QDir(work->path()).entryList(QDir::Files);
+    for (const QString& name : before)
+        created.removeOne(name);
+    QCOMPARE(created, written);
+    for (const QString& name : written)
+        QVERIFY(QFileInfo(work->filePath(name)).size() > 0);
+}
+
+static RegisterTest<BatchExportTest> registration;
+
+#include "BatchExportTest.moc"
