@@ -9,11 +9,20 @@
 #include <QPainter>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <numeric>
 
 namespace {
 
-constexpr std::array<double, 6> COLUMN_WIDTHS{55, 55, 165, 130, 165, 150};
+using Widths = std::array<double, 6>;
+
+constexpr Widths COLUMN_WIDTHS{55, 55, 165, 130, 165, 150};
+// Room a cell keeps beside its text: 4 units left, 5 right; a header 4 each side.
+constexpr double CELL_PADDING = 9.0;
+constexpr double HEADER_PADDING = 8.0;
+constexpr int SMALLEST_CELL_PIXELS = 6;
 
 const QColor TITLE_COLOUR(0x16, 0x4e, 0x63);
 const QColor HEADER_FILL(0xe4, 0xed, 0xf3);
@@ -29,6 +38,55 @@ QString cellText(const QTableWidget& table, int row, int column) {
 QString headerText(const QTableWidget& table, int column) {
     const QTableWidgetItem* item = table.horizontalHeaderItem(column);
     return item ? item->text() : QString();
+}
+
+double total(const Widths& widths) {
+    return std::accumulate(widths.begin(), widths.end(), 0.0);
+}
+
+// The width each column needs so that no cell of the whole table and no word
+// of its (wrapping) header is cut.
+Widths neededWidths(const QTableWidget& table, const QStringList& headers, const QFont& font,
+                    QPaintDevice* device) {
+    const QFontMetricsF metrics(font, device);
+    Widths need{};
+    for (std::size_t c = 0; c < need.size(); ++c) {
+        for (const QString& word : headers[int(c)].split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            need[c] = std::max(need[c], metrics.horizontalAdvance(word) + HEADER_PADDING);
+        for (int r = 0; r < table.rowCount(); ++r)
+            need[c] = std::max(need[c], metrics.horizontalAdvance(cellText(table, r, int(c))) +
+                                            CELL_PADDING);
+    }
+    return need;
+}
+
+// The nominal widths wherever the texts fit them; a column that needs more
+// takes it from the columns with room to spare, in proportion to their room.
+Widths fittedWidths(const Widths& need) {
+    double deficit = 0.0;
+    double slack = 0.0;
+    for (std::size_t c = 0; c < need.size(); ++c) {
+        if (need[c] > COLUMN_WIDTHS[c])
+            deficit += need[c] - COLUMN_WIDTHS[c];
+        else
+            slack += COLUMN_WIDTHS[c] - need[c];
+    }
+    if (deficit <= 0.0)
+        return COLUMN_WIDTHS;
+    if (deficit > slack) {
+        // Even the smallest font does not fit: share the page by need.
+        Widths shared{};
+        for (std::size_t c = 0; c < need.size(); ++c)
+            shared[c] = need[c] * ResultsTablePainter::PAGE_WIDTH / total(need);
+        return shared;
+    }
+    Widths widths{};
+    for (std::size_t c = 0; c < need.size(); ++c) {
+        widths[c] = need[c] > COLUMN_WIDTHS[c]
+                        ? need[c]
+                        : COLUMN_WIDTHS[c] - deficit * (COLUMN_WIDTHS[c] - need[c]) / slack;
+    }
+    return widths;
 }
 
 } // namespace
@@ -47,6 +105,19 @@ ResultsTablePainter::ResultsTablePainter(QPainter& painter, const QFont& baseFon
         QFontMetricsF(titleFont, painter.device()).elidedText(title, Qt::ElideRight, PAGE_WIDTH);
     for (std::size_t c = 0; c < COLUMN_WIDTHS.size(); ++c)
         headers << headerText(*window.resultsTable, int(c));
+    fitColumns();
+}
+
+void ResultsTablePainter::fitColumns() {
+    cellFont = baseFont;
+    Widths need = neededWidths(*window.resultsTable, headers, cellFont, painter.device());
+    // Texts wider than the whole page in sum: a smaller font for the table.
+    while (total(need) > PAGE_WIDTH && cellFont.pixelSize() > SMALLEST_CELL_PIXELS) {
+        const int smaller = int(std::floor(cellFont.pixelSize() * PAGE_WIDTH / total(need)));
+        cellFont.setPixelSize(std::clamp(smaller, SMALLEST_CELL_PIXELS, cellFont.pixelSize() - 1));
+        need = neededWidths(*window.resultsTable, headers, cellFont, painter.device());
+    }
+    widths = fittedWidths(need);
 }
 
 void ResultsTablePainter::paintRows(int first, int end, double top) {
@@ -57,14 +128,14 @@ void ResultsTablePainter::paintRows(int first, int end, double top) {
     painter.drawText(QRectF(0, top, PAGE_WIDTH, TITLE_HEIGHT), Qt::AlignLeft | Qt::AlignVCenter,
                      elidedTitle);
 
-    painter.setFont(baseFont);
+    painter.setFont(cellFont);
     double x = 0;
-    for (std::size_t c = 0; c < COLUMN_WIDTHS.size(); ++c) {
-        const QRectF cell(x, top + HEADER_OFFSET, COLUMN_WIDTHS[c], HEADER_HEIGHT);
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+        const QRectF cell(x, top + HEADER_OFFSET, widths[c], HEADER_HEIGHT);
         painter.fillRect(cell, HEADER_FILL);
         painter.drawText(cell.adjusted(4, 2, -4, -2), Qt::AlignCenter | Qt::TextWordWrap,
                          headers[int(c)]);
-        x += COLUMN_WIDTHS[c];
+        x += widths[c];
     }
 
     painter.setBrush(Qt::NoBrush);
@@ -73,8 +144,8 @@ void ResultsTablePainter::paintRows(int first, int end, double top) {
         // Tinted by the row's number in the whole table, whatever page it is on.
         const QColor fill = r % 2 == 1 ? ODD_ROW_FILL : QColor(Qt::white);
         x = 0;
-        for (std::size_t c = 0; c < COLUMN_WIDTHS.size(); ++c) {
-            const double w = COLUMN_WIDTHS[c];
+        for (std::size_t c = 0; c < widths.size(); ++c) {
+            const double w = widths[c];
             const QRectF cell(x, y, w, ROW_HEIGHT);
             painter.fillRect(cell, fill);
             painter.setPen(OUTLINE_COLOUR);
@@ -85,4 +156,5 @@ void ResultsTablePainter::paintRows(int first, int end, double top) {
             x += w;
         }
     }
+    painter.setFont(baseFont);
 }

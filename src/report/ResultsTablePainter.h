@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 class QPainter;
 class Workbench;
 
@@ -23,7 +25,14 @@ public:
     // Title, header row and the rows first .. end - 1 from top downwards.
     void paintRows(int first, int end, double top);
 
+    // The columns as painted: the nominal widths, widened where a cell of the
+    // whole table or a header word needs more, taken from the slack of the
+    // others so the table stays PAGE_WIDTH wide.
+    const std::array<double, 6>& columnWidths() const { return widths; }
+
 private:
+    void fitColumns();
+
     QPainter& painter;
     QFont baseFont;
     QFont titleFont;
@@ -31,4 +40,6 @@ private:
     // The same on every page: computed once per report.
     QString elidedTitle;
     QStringList headers;
+    std::array<double, 6> widths{};
+    QFont cellFont;
 };

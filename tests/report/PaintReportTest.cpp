@@ -7,15 +7,20 @@
 #include "i18n/TextTables.h"
 #include "report/ReportDocument.h"
 #include "report/ReportPainter.h"
+#include "report/ResultsTablePainter.h"
 
 #include <QDoubleSpinBox>
+#include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -82,6 +87,25 @@ double pointsToUnitsY(double points) {
     return (points * pdf::MM_PER_POINT - paintArea().topMm) / paintArea().mmPerUnit;
 }
 
+double pointsToUnitsX(double points) {
+    return (points * pdf::MM_PER_POINT - paintArea().leftMm) / paintArea().mmPerUnit;
+}
+
+// The column edges of the printed results table, in units from the left.
+QList<double> columnEdges(Workbench& window) {
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    setUpPdfPrinter(printer, dir.filePath(QStringLiteral("unused.pdf")));
+    QPainter painter(&printer);
+    QFont font(QStringLiteral("Segoe UI"));
+    font.setPixelSize(12);
+    const ResultsTablePainter table(painter, font, window);
+    QList<double> edges{0.0};
+    for (double width : table.columnWidths())
+        edges.append(edges.last() + width);
+    return edges;
+}
+
 bool near(const QColor& a, const QColor& b, int tolerance) {
     return std::abs(a.red() - b.red()) <= tolerance &&
            std::abs(a.green() - b.green()) <= tolerance &&
@@ -129,6 +153,16 @@ QString withoutSpaces(QString text) {
     return text.remove(QRegularExpression(QStringLiteral("\\s")));
 }
 
+// A number as read back, without its group separators (narrow and no-break spaces too).
+QString withoutAnySpace(const QString& text) {
+    QString kept;
+    for (const QChar c : text) {
+        if (!c.isSpace())
+            kept += c;
+    }
+    return kept;
+}
+
 // A printer that refuses every new page after the first few.
 class RefusingPrinter : public QPrinter {
 public:
@@ -157,6 +191,8 @@ private slots:
     void defaultReport();
     void shortTableUnderTheLastLine();
     void longTableOnExtraPages();
+    void largestTableClipsNoCell_data();
+    void largestTableClipsNoCell();
     void coloursAndTints();
     void longTitleElidedInTheTableOnly();
     void scripts_data();
@@ -332,6 +368,77 @@ void PaintReportTest::longTableOnExtraPages() {
     }
     QCOMPARE(tableRows(pdf::text(path, total, total, true)).last().section(QLatin1Char(' '), 0, 0),
              QStringLiteral("120"));
+}
+
+void PaintReportTest::largestTableClipsNoCell_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<double>("former");
+    QTest::addColumn<double>("length");
+    // 10000 layers of a 1 mm wire on the largest former: 10^8 turns, inductances
+    // of 18 digits, and a German header word wider than its nominal column.
+    QTest::newRow("French, largest coil") << 2 << 10000.0 << 10000.0;
+    QTest::newRow("German, largest coil") << 3 << 10000.0 << 10000.0;
+}
+
+void PaintReportTest::largestTableClipsNoCell() {
+    QFETCH(int, language);
+    QFETCH(double, former);
+    QFETCH(double, length);
+    ReportFixture f;
+    f.setLanguage(language);
+    f.setGeometry(former, length, 10000, 1, 1);
+    Workbench& w = f.window();
+    QCOMPARE(int(w.results.size()), 10000);
+    const QString path = dir.filePath(QStringLiteral("largest-%1.pdf").arg(language));
+    writeReport(w, path);
+
+    const QList<double> edges = columnEdges(w);
+    QCOMPARE(edges.size(), 7);
+    QVERIFY(std::abs(edges.last() - 720.0) < 1e-6);
+    const int firstTablePage = expectedLayout(w).documentPages + 1;
+    const QList<QList<pdf::Word>> pages = pdf::wordsOfAllPages(path);
+    QCOMPARE(pages.size(), firstTablePage - 1 + (10000 + 38) / 39);
+    for (int p = firstTablePage - 1; p < pages.size(); ++p) {
+        const int first = 39 * (p - firstTablePage + 1);
+        const int rows = std::min(39, 10000 - first);
+        // What each cell of the page reads back as, its words joined.
+        std::vector<std::array<QString, 6>> cells(rows);
+        for (const pdf::Word& word : pages[p]) {
+            // Header and rows: below the title, above the page number.
+            const double top = pointsToUnitsY(word.box.top());
+            if (top < 42 || top > 82 + 24 * rows)
+                continue;
+            const double left = pointsToUnitsX(word.box.left());
+            const double right = pointsToUnitsX(word.box.right());
+            int c = 0;
+            while (c < 5 && (left + right) / 2 > edges[c + 1])
+                ++c;
+            QVERIFY2(left >= edges[c] - 0.5 && right <= edges[c + 1] + 0.5,
+                     qPrintable(QStringLiteral("page %1: \"%2\" at %3..%4 leaves column %5 "
+                                               "(%6..%7)")
+                                    .arg(p + 1)
+                                    .arg(word.text)
+                                    .arg(left)
+                                    .arg(right)
+                                    .arg(c)
+                                    .arg(edges[c])
+                                    .arg(edges[c + 1])));
+            const int row = int(std::floor((pointsToUnitsY(word.box.center().y()) - 82) / 24));
+            if (row >= 0 && row < rows)
+                cells[row][c] += word.text;
+        }
+        // A digit cut off or pushed into the next column changes the cell's text.
+        for (int i = 0; i < rows; ++i) {
+            for (int c = 0; c < 6; ++c) {
+                const QString shown = withoutAnySpace(w.resultsTable->item(first + i, c)->text());
+                QVERIFY2(withoutAnySpace(cells[i][c]) == shown,
+                         qPrintable(QStringLiteral("row %1, column %2: \"%3\" printed as \"%4\"")
+                                        .arg(first + i)
+                                        .arg(c)
+                                        .arg(shown, cells[i][c])));
+            }
+        }
+    }
 }
 
 void PaintReportTest::coloursAndTints() {

@@ -72,24 +72,43 @@ QImage page(const QString& path, int number, int dpi) {
     return QImage(prefix + QStringLiteral(".png"));
 }
 
-QList<Word> words(const QString& path, int pageNumber) {
-    const QString html =
-        run(QStringLiteral("pdftotext"),
-            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-bbox"),
-             QStringLiteral("-f"), QString::number(pageNumber), QStringLiteral("-l"),
-             QString::number(pageNumber), path, QStringLiteral("-")});
+namespace {
+
+// Pages of the bounding-box listing of pdftotext, each with its words.
+QList<QList<Word>> parseWords(const QString& html) {
     const QRegularExpression word(QStringLiteral(
         "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">"
         "([^<]*)</word>"));
-    QList<Word> result;
-    for (auto it = word.globalMatch(html); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
-        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
-        result.append({QTextDocumentFragment::fromHtml(m.captured(5)).toPlainText(),
-                       QRectF(topLeft, bottomRight)});
+    QList<QList<Word>> pages;
+    const QStringList chunks = html.split(QStringLiteral("<page "));
+    for (int i = 1; i < chunks.size(); ++i) {
+        QList<Word>& words = pages.emplace_back();
+        for (auto it = word.globalMatch(chunks[i]); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
+            const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
+            words.append({QTextDocumentFragment::fromHtml(m.captured(5)).toPlainText(),
+                          QRectF(topLeft, bottomRight)});
+        }
     }
-    return result;
+    return pages;
+}
+
+} // namespace
+
+QList<Word> words(const QString& path, int pageNumber) {
+    const QList<QList<Word>> pages =
+        parseWords(run(QStringLiteral("pdftotext"),
+                       {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-bbox"),
+                        QStringLiteral("-f"), QString::number(pageNumber), QStringLiteral("-l"),
+                        QString::number(pageNumber), path, QStringLiteral("-")}));
+    return pages.value(0);
+}
+
+QList<QList<Word>> wordsOfAllPages(const QString& path) {
+    return parseWords(
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                          QStringLiteral("-bbox"), path, QStringLiteral("-")}));
 }
 
 } // namespace pdf

@@ -28,6 +28,8 @@ struct Word {
     QRectF box;
 };
 QList<Word> words(const QString& path, int pageNumber);
+// The words of every page at once, page by page.
+QList<QList<Word>> wordsOfAllPages(const QString& path);
 
 // Millimetres per PDF point.
 constexpr double MM_PER_POINT = 25.4 / 72.0;
