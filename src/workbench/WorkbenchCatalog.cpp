@@ -2,6 +2,7 @@
 #include "workbench/Workbench.h"
 
 #include "coil/NumericFields.h"
+#include "i18n/FixedNumberFormat.h"
 #include "i18n/NumberText.h"
 #include "workbench/AppIdentity.h"
 #include "workbench/Dialogs.h"
@@ -28,7 +29,7 @@ void Workbench::rebuildCatalogView() {
     {
         const QSignalBlocker tableBlocker(catalogTable);
         const QSignalBlocker comboBlocker(wireCombo);
-        const QLocale locale = numberLocale();
+        const FixedNumberFormat number(numberLocale());
 
         catalogTable->setRowCount(int(catalog.size()));
         wireCombo->clear();
@@ -36,16 +37,11 @@ void Workbench::rebuildCatalogView() {
         for (int i = 0; i < int(catalog.size()); ++i) {
             const coil::WireSpec& wire = catalog[i];
             catalogTable->setItem(i, 0, new QTableWidgetItem(wire.name));
-            catalogTable->setItem(
-                i, 1, new QTableWidgetItem(localeNumber(locale, wire.copperMm, 'f', 4)));
-            catalogTable->setItem(
-                i, 2, new QTableWidgetItem(localeNumber(locale, wire.insulatedMm, 'f', 4)));
+            catalogTable->setItem(i, 1, new QTableWidgetItem(number(wire.copperMm, 4)));
+            catalogTable->setItem(i, 2, new QTableWidgetItem(number(wire.insulatedMm, 4)));
             catalogTable->setItem(i, 3,
-                                  readOnlyItem(localeNumber(
-                                      locale, coil::resistancePerMetre(wire.copperMm), 'f', 5)));
-            catalogTable->setItem(
-                i, 4,
-                readOnlyItem(localeNumber(locale, coil::massPerMetre(wire.copperMm), 'f', 4)));
+                                  readOnlyItem(number(coil::resistancePerMetre(wire.copperMm), 5)));
+            catalogTable->setItem(i, 4, readOnlyItem(number(coil::massPerMetre(wire.copperMm), 4)));
             wireCombo->addItem(wire.name);
         }
     }

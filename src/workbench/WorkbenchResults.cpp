@@ -2,6 +2,7 @@
 #include "workbench/Workbench.h"
 
 #include "coil/CoilGeometry.h"
+#include "i18n/FixedNumberFormat.h"
 #include "i18n/NumberText.h"
 #include "tools/ToolsPanel.h"
 #include "view/CoilView.h"
@@ -61,7 +62,7 @@ void Workbench::recalculate() {
         results =
             single ? std::vector<coil::LayerResult>{coil::singleLayer(geometry, turnsSpin->value())}
                    : coil::multilayerTable(geometry);
-        const QLocale locale = numberLocale();
+        const FixedNumberFormat number(numberLocale());
         const int n = int(results.size());
         resultsTable->setRowCount(n);
         // The cells are filled with the model's signals held back (one
@@ -70,12 +71,12 @@ void Workbench::recalculate() {
         const bool modelWasBlocked = model->blockSignals(true);
         for (int r = 0; r < n; ++r) {
             const coil::LayerResult& row = results[r];
-            setResultText(resultsTable, r, 0, localeNumber(locale, double(row.layers), 'f', 0));
-            setResultText(resultsTable, r, 1, localeNumber(locale, double(row.totalTurns), 'f', 0));
-            setResultText(resultsTable, r, 2, localeNumber(locale, row.meanDiameterMm, 'f', 4));
-            setResultText(resultsTable, r, 3, localeNumber(locale, row.wireLengthM, 'f', 4));
-            setResultText(resultsTable, r, 4, localeNumber(locale, row.inductanceUh, 'f', 4));
-            setResultText(resultsTable, r, 5, localeNumber(locale, row.resistanceOhm, 'f', 4));
+            setResultText(resultsTable, r, 0, number(double(row.layers), 0));
+            setResultText(resultsTable, r, 1, number(double(row.totalTurns), 0));
+            setResultText(resultsTable, r, 2, number(row.meanDiameterMm, 4));
+            setResultText(resultsTable, r, 3, number(row.wireLengthM, 4));
+            setResultText(resultsTable, r, 4, number(row.inductanceUh, 4));
+            setResultText(resultsTable, r, 5, number(row.resistanceOhm, 4));
         }
         model->blockSignals(modelWasBlocked);
         if (n > 0)

@@ -35,5 +35,6 @@ int main(int argc, char** argv) {
     failures += runLanguagesTests(argc, argv);
     failures += runTextTablesTests(argc, argv);
     failures += runNumberTextTests(argc, argv);
+    failures += runFixedNumberFormatTests(argc, argv);
     return failures == 0 ? 0 : 1;
 }
