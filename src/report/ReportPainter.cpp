@@ -1,6 +1,7 @@
 #include "report/ReportPainter.h"
 
 #include "report/ReportDocument.h"
+#include "report/ReportPictures.h"
 #include "report/ResultsTablePainter.h"
 #include "workbench/Workbench.h"
 
@@ -56,6 +57,10 @@ void paintReport(Workbench& window, QPrinter& printer) {
     QTextDocument document;
     buildReportDocument(window, document);
     document.setDocumentMargin(0);
+    // The pictures go onto the page as vectors and at print resolution, not
+    // as the document's screen-sized images.
+    ReportPictures pictures(window);
+    pictures.install(document);
 
     const ReportPageGeometry page =
         reportPageGeometry(printer.pageLayout().paintRectPixels(printer.resolution()));

@@ -4,6 +4,7 @@
 #include "ReportFixture.h"
 #include "TestClasses.h"
 
+#include "i18n/Languages.h"
 #include "i18n/TextTables.h"
 #include "report/ReportDocument.h"
 #include "report/ReportPainter.h"
@@ -200,10 +201,55 @@ private slots:
     void refusedPageEndsThePainting_data();
     void refusedPageEndsThePainting();
     void nothingWithoutResults();
+    void drawingAsVectorsModelAtPrintResolution_data();
+    void drawingAsVectorsModelAtPrintResolution();
 
 private:
     QTemporaryDir dir;
 };
+
+void PaintReportTest::drawingAsVectorsModelAtPrintResolution_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("singleLayer");
+    QTest::newRow("English, multilayer") << int(LanguageEnglish) << false;
+    QTest::newRow("English, single layer") << int(LanguageEnglish) << true;
+    QTest::newRow("Italian, multilayer") << int(LanguageItalian) << false;
+}
+
+void PaintReportTest::drawingAsVectorsModelAtPrintResolution() {
+    QFETCH(int, language);
+    QFETCH(bool, singleLayer);
+    ReportFixture f;
+    f.setLanguage(language);
+    if (singleLayer)
+        f.setSingleLayer(18);
+    const QString path = dir.filePath(QStringLiteral("pictures.pdf"));
+    writeReport(f.window(), path);
+
+    // The model is the page's only image, 300 units wide on the page, at 300 dpi.
+    const double modelInches = 300.0 * paintArea().mmPerUnit / 25.4;
+    const QList<QSize> images = pdf::imageSizes(path, 1);
+    QCOMPARE(images.size(), 1);
+    QCOMPARE(images.front().width(), int(std::ceil(modelInches * 300.0 - 1e-6)));
+    QVERIFY(std::abs(images.front().height() - images.front().width() * 183.0 / 300.0) <= 1.0);
+
+    // The drawing's texts are text of the page: its caption line and hint.
+    const QString text = pdf::text(path, 1, 1);
+    QVERIFY2(text.contains(QStringLiteral("dIso = 1.06 mm")), qPrintable(text));
+    const QString hint = uiText("diagramHint", language);
+    QVERIFY2(text.contains(hint.left(hint.indexOf(QLatin1Char(' '), 12))), qPrintable(text));
+
+    // The model's caption ("D1 ... Dext ... mm", above the drawing's own
+    // "Dext") is text of at least 7 pt.
+    const QList<pdf::Word> words = pdf::words(path, 1);
+    const pdf::Word* caption = nullptr;
+    for (const pdf::Word& word : words) {
+        if (word.text == QLatin1String("Dext") && (!caption || word.box.top() < caption->box.top()))
+            caption = &word;
+    }
+    QVERIFY(caption);
+    QVERIFY2(caption->box.height() >= 7.0, qPrintable(QString::number(caption->box.height())));
+}
 
 void PaintReportTest::initTestCase() {
     // To look at the pages: HELIVANE_KEEP_REPORTS=1 keeps the PDFs written here.
@@ -277,8 +323,8 @@ void PaintReportTest::defaultReport() {
              qPrintable(QStringLiteral("%1 %2").arg(numberTop).arg(boxTop)));
     QVERIFY(std::abs(number.box.right() - paintArea().rightMm / pdf::MM_PER_POINT) < 1.5);
 
-    // Both pictures at their full pixel size: the model, then the drawing.
-    QCOMPARE(pdf::imageSizes(path, 1), (QList<QSize>{QSize(720, 440), QSize(720, 360)}));
+    // One picture only: the model; the drawing is drawn as vectors.
+    QCOMPARE(pdf::imageSizes(path, 1).size(), 1);
 
     // The tools section from a new page.
     const QString second = pdf::text(path, 2, 2);

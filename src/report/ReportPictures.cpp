@@ -1,0 +1,136 @@
+#include "report/ReportPictures.h"
+
+#include "i18n/TextTables.h"
+#include "view/CoilModelPainter.h"
+#include "view/CoilView.h"
+#include "view/DimensionDrawingPainter.h"
+#include "workbench/Workbench.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextImageFormat>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const QString DIAGRAM_URL = QStringLiteral("coil:diagram");
+const QString MODEL_URL = QStringLiteral("coil:model");
+
+CoilViewState viewState(CoilView& view, int width, int height, const Workbench& window) {
+    view.resize(width, height);
+    view.setCoil(window.collectProject().geometry,
+                 window.results.at(window.resultsTable->currentRow()),
+                 window.modeCombo->currentIndex() == 1);
+    return view.paintState();
+}
+
+// The font a never-shown view paints with, in pixels, so that the page
+// shows the same proportions as the picture on screen.
+QFont viewFont() {
+    QFont font = QApplication::font();
+    font.setPixelSize(QFontInfo(font).pixelSize());
+    return font;
+}
+
+} // namespace
+
+ReportPictures::ReportPictures(Workbench& window) {
+    CoilView drawingView(false);
+    drawingView.setTexts(uiText("diagramHint", window.languageIndex),
+                         uiText("simplified", window.languageIndex));
+    drawing = viewState(drawingView, 720, 360, window);
+    CoilView modelView(true);
+    model = viewState(modelView, 720, 440, window);
+}
+
+void ReportPictures::install(QTextDocument& document) {
+    document.documentLayout()->registerHandler(OBJECT_TYPE, this);
+    std::vector<std::pair<int, QTextImageFormat>> found;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QString name = format.toImageFormat().name();
+            if (name == DIAGRAM_URL || name == MODEL_URL) {
+                for (int i = 0; i < it.fragment().length(); ++i)
+                    found.emplace_back(it.fragment().position() + i, format.toImageFormat());
+            }
+        }
+    }
+    QTextCursor cursor(&document);
+    for (const auto& [position, image] : found) {
+        QTextCharFormat picture = image;
+        picture.setObjectType(OBJECT_TYPE);
+        cursor.setPosition(position);
+        cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(picture);
+    }
+}
+
+QSizeF ReportPictures::intrinsicSize(QTextDocument*, int, const QTextFormat& format) {
+    return QSizeF(format.doubleProperty(QTextFormat::ImageWidth),
+                  format.doubleProperty(QTextFormat::ImageHeight));
+}
+
+void ReportPictures::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
+                                const QTextFormat& format) {
+    painter->save();
+    painter->setClipRect(rect, Qt::IntersectClip);
+    if (format.stringProperty(QTextFormat::ImageName) == DIAGRAM_URL)
+        paintDrawing(*painter, rect);
+    else
+        paintModel(*painter, rect);
+    painter->restore();
+}
+
+void ReportPictures::paintDrawing(QPainter& painter, const QRectF& rect) const {
+    const QSizeF size = drawing.size;
+    painter.translate(rect.topLeft());
+    painter.scale(rect.width() / size.width(), rect.height() / size.height());
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.fillRect(QRectF(QPointF(0, 0), size), QColor("#f6fafc"));
+    painter.setFont(viewFont());
+    DimensionDrawingPainter(drawing).paint(painter);
+}
+
+void ReportPictures::paintModel(QPainter& painter, const QRectF& rect) const {
+    const CoilModelPainter modelPainter(model);
+
+    // As many pixels as the page needs, at most MODEL_DPI.
+    const QRectF onDevice = painter.transform().mapRect(rect);
+    const double deviceDpi = painter.device()->logicalDpiX();
+    const double dpi = std::min(MODEL_DPI, deviceDpi);
+    const QSize pixels(std::max(1, int(std::ceil(onDevice.width() * dpi / deviceDpi))),
+                       std::max(1, int(std::ceil(onDevice.height() * dpi / deviceDpi))));
+    const QImage image =
+        modelPainter.renderImage().scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(rect, image);
+
+    // The caption where the view puts it, in points of the page: 0.1 pt a unit.
+    const double sx = rect.width() / model.size.width();
+    const double sy = rect.height() / model.size.height();
+    const double unitsPerPoint = deviceDpi / 72.0 / painter.transform().m11();
+    const double unit = unitsPerPoint / 10.0;
+    painter.translate(rect.left() + 15.0 * sx, rect.top() + 12.0 * sy);
+    painter.scale(unit, unit);
+    QFont font = viewFont();
+    font.setPixelSize(int(std::lround(CAPTION_POINTS * 10.0)));
+    painter.setFont(font);
+    painter.setPen(modelPainter.textColour());
+    const double width = (model.size.width() - 30.0) * sx / unit;
+    painter.drawText(QRectF(0, 0, width, rect.height() / unit), Qt::AlignLeft | Qt::AlignTop,
+                     modelPainter.caption());
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "view/CoilViewState.h"
+
+#include <QObject>
+#include <QTextObjectInterface>
+
+class QTextDocument;
+class Workbench;
+
+// Paints the report's two coil pictures straight onto the page in place of
+// the images the document holds: the drawing as vectors (sharp at any zoom,
+// its texts selectable) and the model rasterized for the page at up to
+// 300 dpi, its caption set as text of at least 7 pt.
+class ReportPictures : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    static constexpr int OBJECT_TYPE = QTextFormat::UserObject + 1;
+    static constexpr double MODEL_DPI = 300.0;
+    static constexpr double CAPTION_POINTS = 7.5;
+
+    // The pictures of the window's selected row, as the report's images show it.
+    explicit ReportPictures(Workbench& window);
+
+    // The images "coil:diagram" and "coil:model" of document become these
+    // pictures, at the same size and place.
+    void install(QTextDocument& document);
+
+    QSizeF intrinsicSize(QTextDocument* document, int position, const QTextFormat& format) override;
+    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int position,
+                    const QTextFormat& format) override;
+
+private:
+    void paintDrawing(QPainter& painter, const QRectF& rect) const;
+    void paintModel(QPainter& painter, const QRectF& rect) const;
+
+    CoilViewState drawing;
+    CoilViewState model;
+};
