@@ -108,8 +108,12 @@ void Workbench::recordChange(int source) {
     if (updating || restoringSnapshot || !undoStack)
         return;
     WorkbenchSnapshot now = snapshot();
-    if (now == undoBaseline)
+    // The picker alone is no change of the project (a language switch
+    // resets it, a wire may repeat the diameters already entered).
+    if (now.project == undoBaseline.project) {
+        undoBaseline.wireIndex = now.wireIndex;
         return;
+    }
     // Typing merges while nothing else happened in between: no other
     // field, no undo or redo.
     const bool typing = source != NOT_TYPING;

@@ -44,6 +44,9 @@ void act(WorkbenchFixture& f, const QString& step) {
         w.catalogTable->item(0, 0)->setText(arg);
     } else if (kind == QLatin1String("add-wire")) {
         f.button("add")->click();
+    } else if (kind == QLatin1String("use-none")) {
+        w.catalogTable->setCurrentCell(-1, -1);
+        f.button("use")->click();
     } else if (kind == QLatin1String("remove-wire")) {
         w.catalogTable->setCurrentCell(arg.toInt(), 0);
         f.button("remove")->click();
@@ -53,6 +56,8 @@ void act(WorkbenchFixture& f, const QString& step) {
         w.toolsPanel->findChild<QComboBox*>(QStringLiteral("lcMode"))->setCurrentIndex(arg.toInt());
     } else if (kind == QLatin1String("tool-check")) {
         w.toolsPanel->findChild<QCheckBox*>(arg)->toggle();
+    } else if (kind == QLatin1String("language")) {
+        w.languageCombo->setCurrentIndex(arg.toInt());
     } else if (kind == QLatin1String("undo")) {
         w.undoStack->undo();
     } else {
@@ -86,6 +91,7 @@ void UndoTest::everyChangeIsOneStepBackAndForth_data() {
     row("winding type", {"mode:1"}, 1);
     row("turns", {"mode:1", "turns:25"}, 2);
     row("wire choice", {"wire:3"}, 1);
+    row("a language switch is no step", {"wire:3", "language:0", "use-none", "type-title:x"}, 2);
     row("selected row", {"row:4"}, 1);
     row("typing the title merges", {"type-title: tank"}, 1);
     row("typing the notes merges", {"type-notes:wind tight"}, 1);
