@@ -6,13 +6,16 @@
 #include <QColor>
 #include <QFontMetricsF>
 #include <QLineEdit>
+#include <QLineF>
 #include <QPainter>
 #include <QTableWidget>
+#include <QVector>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -46,16 +49,21 @@ double total(const Widths& widths) {
 
 // The width each column needs so that no cell of the whole table and no word
 // of its (wrapping) header is cut.
+// textWidths receives the advance of every cell's text, row by row.
 Widths neededWidths(const QTableWidget& table, const QStringList& headers, const QFont& font,
-                    QPaintDevice* device) {
+                    QPaintDevice* device, std::vector<double>& textWidths) {
     const QFontMetricsF metrics(font, device);
+    const int columns = int(COLUMN_WIDTHS.size());
+    textWidths.assign(std::size_t(table.rowCount()) * std::size_t(columns), 0.0);
     Widths need{};
-    for (std::size_t c = 0; c < need.size(); ++c) {
-        for (const QString& word : headers[int(c)].split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    for (int c = 0; c < columns; ++c) {
+        for (const QString& word : headers[c].split(QLatin1Char(' '), Qt::SkipEmptyParts))
             need[c] = std::max(need[c], metrics.horizontalAdvance(word) + HEADER_PADDING);
-        for (int r = 0; r < table.rowCount(); ++r)
-            need[c] = std::max(need[c], metrics.horizontalAdvance(cellText(table, r, int(c))) +
-                                            CELL_PADDING);
+        for (int r = 0; r < table.rowCount(); ++r) {
+            const double advance = metrics.horizontalAdvance(cellText(table, r, c));
+            textWidths[std::size_t(r) * columns + c] = advance;
+            need[c] = std::max(need[c], advance + CELL_PADDING);
+        }
     }
     return need;
 }
@@ -110,12 +118,13 @@ ResultsTablePainter::ResultsTablePainter(QPainter& painter, const QFont& baseFon
 
 void ResultsTablePainter::fitColumns() {
     cellFont = baseFont;
-    Widths need = neededWidths(*window.resultsTable, headers, cellFont, painter.device());
+    Widths need =
+        neededWidths(*window.resultsTable, headers, cellFont, painter.device(), textWidths);
     // Texts wider than the whole page in sum: a smaller font for the table.
     while (total(need) > PAGE_WIDTH && cellFont.pixelSize() > SMALLEST_CELL_PIXELS) {
         const int smaller = int(std::floor(cellFont.pixelSize() * PAGE_WIDTH / total(need)));
         cellFont.setPixelSize(std::clamp(smaller, SMALLEST_CELL_PIXELS, cellFont.pixelSize() - 1));
-        need = neededWidths(*window.resultsTable, headers, cellFont, painter.device());
+        need = neededWidths(*window.resultsTable, headers, cellFont, painter.device(), textWidths);
     }
     widths = fittedWidths(need);
 }
@@ -138,22 +147,62 @@ void ResultsTablePainter::paintRows(int first, int end, double top) {
         x += widths[c];
     }
 
-    painter.setBrush(Qt::NoBrush);
+    if (end <= first) {
+        painter.setFont(baseFont);
+        return;
+    }
+    // A page of rows in a few calls: the fills of each tint, the grid in one
+    // pen, then the texts. Cell by cell, the state changes and small paths
+    // made most of a long report's size and time.
+    const double rowsTop = top + ROWS_OFFSET;
+    const double rowsBottom = rowsTop + ROW_HEIGHT * (end - first);
+    QVector<QRectF> whiteRows;
+    QVector<QRectF> tintedRows;
     for (int r = first; r < end; ++r) {
-        const double y = top + ROWS_OFFSET + ROW_HEIGHT * (r - first);
         // Tinted by the row's number in the whole table, whatever page it is on.
-        const QColor fill = r % 2 == 1 ? ODD_ROW_FILL : QColor(Qt::white);
-        x = 0;
-        for (std::size_t c = 0; c < widths.size(); ++c) {
-            const double w = widths[c];
-            const QRectF cell(x, y, w, ROW_HEIGHT);
-            painter.fillRect(cell, fill);
-            painter.setPen(OUTLINE_COLOUR);
-            painter.drawRect(cell);
-            painter.setPen(CELL_TEXT_COLOUR);
-            painter.drawText(QRectF(x + 4, y, w - 9, ROW_HEIGHT), Qt::AlignRight | Qt::AlignVCenter,
-                             cellText(table, r, int(c)));
-            x += w;
+        const QRectF row(0, rowsTop + ROW_HEIGHT * (r - first), x, ROW_HEIGHT);
+        (r % 2 == 1 ? tintedRows : whiteRows).append(row);
+    }
+    painter.setPen(Qt::NoPen);
+    for (const auto& [rects, fill] :
+         {std::pair{&whiteRows, QColor(Qt::white)}, std::pair{&tintedRows, ODD_ROW_FILL}}) {
+        painter.setBrush(fill);
+        painter.drawRects(*rects);
+    }
+
+    QVector<QLineF> grid;
+    for (int r = first; r <= end; ++r) {
+        const double y = rowsTop + ROW_HEIGHT * (r - first);
+        grid.append(QLineF(0, y, x, y));
+    }
+    double lineX = 0;
+    for (std::size_t c = 0; c <= widths.size(); ++c) {
+        grid.append(QLineF(lineX, rowsTop, lineX, rowsBottom));
+        if (c < widths.size())
+            lineX += widths[c];
+    }
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(OUTLINE_COLOUR);
+    painter.drawLines(grid);
+
+    // Each text right-aligned and centred in its cell as drawText(rect, flags)
+    // places one line, from the advances measured for the column widths: the
+    // cell needs no text layout of its own.
+    const QFontMetricsF metrics(cellFont, painter.device());
+    const double baseline =
+        (ROW_HEIGHT - (metrics.ascent() + metrics.descent())) / 2.0 + metrics.ascent();
+    painter.setPen(CELL_TEXT_COLOUR);
+    const std::size_t columns = widths.size();
+    for (int r = first; r < end; ++r) {
+        const double y = rowsTop + ROW_HEIGHT * (r - first) + baseline;
+        double right = 0;
+        for (std::size_t c = 0; c < columns; ++c) {
+            right += widths[c];
+            const QString text = cellText(table, r, int(c));
+            if (text.isEmpty())
+                continue;
+            const double advance = textWidths[std::size_t(r) * columns + c];
+            painter.drawText(QPointF(right - 5 - advance, y), text);
         }
     }
     painter.setFont(baseFont);

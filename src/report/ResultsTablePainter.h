@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <array>
+#include <vector>
 
 class QPainter;
 class Workbench;
@@ -42,4 +43,6 @@ private:
     QStringList headers;
     std::array<double, 6> widths{};
     QFont cellFont;
+    // Advance of every cell's text in cellFont, row by row.
+    std::vector<double> textWidths;
 };
