@@ -16,6 +16,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTextCursor>
 #include <QUndoStack>
 
 namespace {
@@ -133,6 +134,11 @@ void Workbench::restoreSnapshot(const WorkbenchSnapshot& state) {
         const QSignalBlocker blocker(wireCombo);
         wireCombo->setCurrentIndex(state.wireIndex);
     }
+    // Typing goes on where it was undone, at the end of the field.
+    if (titleEdit->hasFocus())
+        titleEdit->end(false);
+    if (notesEdit->hasFocus())
+        notesEdit->moveCursor(QTextCursor::End);
     restoringSnapshot = false;
     undoBaseline = snapshot();
     lastTypingSource = NOT_TYPING;

@@ -227,6 +227,11 @@ void UndoTest::keysReachTheHistoryFromTextFields() {
     QTest::keySequence(target, redoKey);
     QCOMPARE(textOf(), typed);
     QCOMPARE(w.modeCombo->currentIndex(), 1);
+
+    // Typing after an undo goes on at the end of the field.
+    QTest::keySequence(target, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QTest::keyClicks(target, QStringLiteral("!"));
+    QCOMPARE(textOf(), before + QLatin1Char('!'));
 }
 
 std::unique_ptr<QObject> makeUndoTest() {
