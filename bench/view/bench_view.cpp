@@ -7,6 +7,7 @@
 #include "view/DepthRasterizer.h"
 #include "view/DimensionDrawingPainter.h"
 #include "view/ModelRenderer.h"
+#include "view/RasterWorkers.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -155,6 +156,18 @@ void rasterProduction(benchmark::State& state, const CoilViewState& s) {
     }
 }
 
+// The same on the calling thread alone: what the tiles gain is not parallelism only.
+void rasterOneThread(benchmark::State& state, const CoilViewState& s) {
+    const CoilModelPainter painter(s);
+    setLabel(state, painter);
+    RasterWorkers alone(0);
+    ModelRenderer renderer(alone);
+    for (auto _ : state) {
+        renderer.invalidate();
+        benchmark::DoNotOptimize(renderer.image(painter).constBits());
+    }
+}
+
 void drawingFrame(benchmark::State& state) {
     CoilViewState s = defaultCoil(720, 360, false);
     s.hint = QString::fromUtf8("H: winding length \u00b7 B: available radial space \u00b7 dashed: "
@@ -228,6 +241,7 @@ int main(int argc, char** argv) {
         add("/paint/Production", paintProduction);
         add("/raster/Reference", rasterReference);
         add("/raster/Production", rasterProduction);
+        add("/raster/OneThread", rasterOneThread);
         add("/unchanged/Production", paintUnchanged);
     }
     benchmark::RegisterBenchmark("drawingFrame", drawingFrame)->Unit(benchmark::kMillisecond);

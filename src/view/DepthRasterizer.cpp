@@ -181,6 +181,43 @@ void fillBox(const ScreenTriangle& t, int x0, int x1, int y0, int y1, LazyShade&
     }
 }
 
+// A pixel can only pass when its centre lies within the triangle's extent
+// widened by a hair: the tolerance admits points at most 2e-8 of the extent
+// outside, and rounding moves the test by less than 1e-9 of it as long as the
+// triangle is not a sliver. This narrows the box to the centres in that
+// extent; false when there are none. Slivers keep the whole box.
+struct Extent {
+    double lowX, highX, lowY, highY;
+};
+
+bool narrowToCentres(const ScreenVertex& pa, const ScreenVertex& pb, const ScreenVertex& pc,
+                     double d, const Extent& e, int& x0, int& x1, int& y0, int& y1) {
+    const double marginX = 1e-6 * (e.highX - e.lowX) + 1e-9;
+    const double marginY = 1e-6 * (e.highY - e.lowY) + 1e-9;
+    // Centres v + 0.5 within [low - margin, high + margin], worked out in
+    // doubles and clamped to the box before conversion.
+    const auto narrow = [](int from, int to, double low, double high, int& first, int& last) {
+        first = int(std::clamp(std::ceil(low - 0.5), double(from), to + 1.0));
+        last = int(std::clamp(std::floor(high - 0.5), from - 1.0, double(to)));
+    };
+    int nx0, nx1, ny0, ny1;
+    narrow(x0, x1, e.lowX - marginX, e.highX + marginX, nx0, nx1);
+    narrow(y0, y1, e.lowY - marginY, e.highY + marginY, ny0, ny1);
+    if (nx0 == x0 && nx1 == x1 && ny0 == y0 && ny1 == y1)
+        return true;
+    // The size of the terms of the numerators and of d against d itself.
+    const double spanX = std::max(std::abs(x0 + 0.5 - pc.sx), std::abs(x1 + 0.5 - pc.sx));
+    const double spanY = std::max(std::abs(y0 + 0.5 - pc.sy), std::abs(y1 + 0.5 - pc.sy));
+    const double aA = pb.sy - pc.sy, bA = pc.sx - pb.sx, aB = pc.sy - pa.sy, bB = pa.sx - pc.sx;
+    const double scale = (std::abs(aA) + std::abs(aB)) * spanX +
+                         (std::abs(bA) + std::abs(bB)) * spanY + std::abs((pa.sy - pc.sy) * bA) +
+                         std::abs((pa.sx - pc.sx) * aA);
+    if (!(scale < 1e6 * std::abs(d)))
+        return true;
+    x0 = nx0, x1 = nx1, y0 = ny0, y1 = ny1;
+    return x0 <= x1 && y0 <= y1;
+}
+
 // Boxes up to this many pixels are tested pixel by pixel.
 constexpr int smallBox = 24;
 
@@ -194,7 +231,7 @@ ScreenVertex projectToImage(const QVector3D& p, const RasterFrame& frame) {
     return {(halfW + p.x() * k) * ss, (halfH - p.y() * k) * ss, double(p.z())};
 }
 
-void fillTriangle(const RasterTarget& target, const RasterFrame& frame, int rowFrom, int rowTo,
+void fillTriangle(const RasterTarget& target, const RasterFrame& frame, const PixelBox& clip,
                   const QVector3D& a, const QVector3D& b, const QVector3D& c,
                   const ScreenVertex& pa, const ScreenVertex& pb, const ScreenVertex& pc,
                   QRgb colour) {
@@ -203,13 +240,18 @@ void fillTriangle(const RasterTarget& target, const RasterFrame& frame, int rowF
     if (!(std::abs(d) >= 1e-10))
         return;
 
-    const double minX = std::max(std::floor(std::min({ax, bx, cx})), 0.0);
-    const double maxX = std::min(std::ceil(std::max({ax, bx, cx})), frame.imageWidth - 1.0);
-    const double minY = std::max(std::floor(std::min({ay, by, cy})), double(rowFrom));
-    const double maxY = std::min(std::ceil(std::max({ay, by, cy})), double(rowTo));
+    const double lowX = std::min({ax, bx, cx}), highX = std::max({ax, bx, cx});
+    const double lowY = std::min({ay, by, cy}), highY = std::max({ay, by, cy});
+    const double minX = std::max(std::floor(lowX), double(clip.x0));
+    const double maxX = std::min(std::ceil(highX), double(clip.x1));
+    const double minY = std::max(std::floor(lowY), double(clip.y0));
+    const double maxY = std::min(std::ceil(highY), double(clip.y1));
     if (!(minX <= maxX && minY <= maxY))
         return;
-    const int x0 = int(minX), x1 = int(maxX), y0 = int(minY), y1 = int(maxY);
+    int x0 = int(minX), x1 = int(maxX), y0 = int(minY), y1 = int(maxY);
+    const bool small = (x1 - x0 + 1) * (y1 - y0 + 1) <= smallBox;
+    if (small && !narrowToCentres(pa, pb, pc, d, {lowX, highX, lowY, highY}, x0, x1, y0, y1))
+        return;
 
     LazyShade shaded(a, b, c, colour, frame);
     ScreenTriangle t;
@@ -231,7 +273,7 @@ void fillTriangle(const RasterTarget& target, const RasterFrame& frame, int rowF
     const double zMax = std::max({t.az, t.bz, t.cz}), zMin = std::min({t.az, t.bz, t.cz});
     t.zBound = zMax + 1e-7 * (zMax - zMin) + 1e-9 * (std::abs(zMax) + std::abs(zMin));
 
-    if ((x1 - x0 + 1) * (y1 - y0 + 1) <= smallBox) {
+    if (small) {
         fillBox(t, x0, x1, y0, y1, shaded, target);
         return;
     }
@@ -293,6 +335,7 @@ QRgb DepthRasterizer::shade(const QVector3D& a, const QVector3D& b, const QVecto
 
 void DepthRasterizer::rasterizeTriangle(const QVector3D& a, const QVector3D& b, const QVector3D& c,
                                         QRgb colour) {
-    fillTriangle(target, frame, 0, frame.imageHeight - 1, a, b, c, projectToImage(a, frame),
-                 projectToImage(b, frame), projectToImage(c, frame), colour);
+    fillTriangle(target, frame, {0, 0, frame.imageWidth - 1, frame.imageHeight - 1}, a, b, c,
+                 projectToImage(a, frame), projectToImage(b, frame), projectToImage(c, frame),
+                 colour);
 }

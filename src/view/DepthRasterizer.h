@@ -19,10 +19,15 @@ struct RasterTarget {
     qsizetype depthStride = 0; // in floats
 };
 
-// Fills the pixels of rows rowFrom .. rowTo (inclusive, inside the image) that
-// the triangle covers, exactly as if the whole triangle were drawn: a frame
-// cut into bands of rows gives the same image as one drawn whole.
-void fillTriangle(const RasterTarget& target, const RasterFrame& frame, int rowFrom, int rowTo,
+// Pixels x0 .. x1, y0 .. y1, ends included.
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+};
+
+// Fills the pixels of the clip box (inside the image) that the triangle
+// covers, exactly as if the whole triangle were drawn: a frame cut into tiles
+// gives the same image as one drawn whole.
+void fillTriangle(const RasterTarget& target, const RasterFrame& frame, const PixelBox& clip,
                   const QVector3D& a, const QVector3D& b, const QVector3D& c,
                   const ScreenVertex& pa, const ScreenVertex& pb, const ScreenVertex& pc,
                   QRgb colour);

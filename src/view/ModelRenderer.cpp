@@ -54,6 +54,7 @@ public:
         if (stations < 1 || scene.frameLayout().modelledTurns < 1)
             return;
         const std::size_t firstPoint = r.pointCount, firstPrimitive = r.primitiveCount;
+        r.helixStart = firstPrimitive;
         reserve(std::size_t(stations + 1) * ring, std::size_t(stations) * ring);
         r.pointCount += std::size_t(stations + 1) * ring;
         r.primitiveCount += std::size_t(stations) * ring;
@@ -98,8 +99,8 @@ ModelRenderer::ModelRenderer()
 ModelRenderer::ModelRenderer(RasterWorkers& rasterWorkers)
     : workers(rasterWorkers) {}
 
-void ModelRenderer::setBandRows(int rows) {
-    bandRows = std::max(1, rows);
+void ModelRenderer::setTileSide(int pixels) {
+    fixedTileSide = std::max(0, pixels);
     valid = false;
 }
 
@@ -118,41 +119,95 @@ void ModelRenderer::rasterize(const CoilModelPainter& painter) {
 
     pointCount = 0;
     primitiveCount = 0;
+    helixStart = 0;
     ModelMeshSink sink(*this);
     painter.buildScene(sink);
 
-    const int parts = std::max(1, std::min(int(pointCount / 4096) + 1, 4 * workers.concurrency()));
-    screen.resize(std::max(screen.size(), pointCount));
-    workers.run(parts, [&](int part) {
-        const std::size_t to = partStart(pointCount, parts, part + 1);
-        for (std::size_t i = partStart(pointCount, parts, part); i < to; ++i)
-            screen[i] = projectToImage(points[i], frame);
-    });
-
+    project();
     bin();
     // Someone may still hold the last image: bits() then gives this renderer
-    // fresh storage. Taken once, before the bands share it.
+    // fresh storage. Taken once, before the tiles share it.
     const RasterTarget target{reinterpret_cast<QRgb*>(colour.bits()), colour.bytesPerLine() / 4,
                               depth.data(), frame.imageWidth};
-    workers.run(bands, [&](int band) { fillBand(target, band); });
+    const int margins = (frame.imageHeight + marginRows - 1) / marginRows;
+    workers.run(tiles + margins, [&](int task) {
+        if (task < tiles)
+            fillTile(target, task);
+        else
+            clearMargin(target, task - tiles);
+    });
     lastState = painter.state();
     valid = true;
     ++frames;
 }
 
-void ModelRenderer::bin() {
-    const int wantedChunks =
-        std::max(1, std::min(int(primitiveCount / 2048) + 1, 2 * workers.concurrency()));
-    const int wantedBands = (frame.imageHeight + bandRows - 1) / bandRows;
-    if (wantedChunks != chunks || wantedBands != bands) {
-        chunks = wantedChunks;
-        bands = wantedBands;
-        bins.resize(std::size_t(chunks) * bands);
+// Projects every point and finds the pixels the scene can reach at all.
+void ModelRenderer::project() {
+    const int parts = std::max(1, std::min(int(pointCount / 4096) + 1, maxParts));
+    screen.resize(std::max(screen.size(), pointCount));
+    struct Extent {
+        double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+    };
+    Extent extents[maxParts];
+    workers.run(parts, [&](int part) {
+        Extent e;
+        const std::size_t to = partStart(pointCount, parts, part + 1);
+        for (std::size_t i = partStart(pointCount, parts, part); i < to; ++i) {
+            const ScreenVertex v = projectToImage(points[i], frame);
+            screen[i] = v;
+            e.x0 = std::min(e.x0, v.sx);
+            e.x1 = std::max(e.x1, v.sx);
+            e.y0 = std::min(e.y0, v.sy);
+            e.y1 = std::max(e.y1, v.sy);
+        }
+        extents[part] = e;
+    });
+    Extent all;
+    for (int part = 0; part < parts; ++part) {
+        all.x0 = std::min(all.x0, extents[part].x0);
+        all.x1 = std::max(all.x1, extents[part].x1);
+        all.y0 = std::min(all.y0, extents[part].y0);
+        all.y1 = std::max(all.y1, extents[part].y1);
     }
-    const double right = frame.imageWidth - 1.0, bottom = frame.imageHeight - 1.0;
+    // As each triangle clips its own box: floor and ceil, then the image.
+    content.x0 = int(std::clamp(std::floor(all.x0), 0.0, double(frame.imageWidth)));
+    content.x1 = int(std::clamp(std::ceil(all.x1), -1.0, frame.imageWidth - 1.0));
+    content.y0 = int(std::clamp(std::floor(all.y0), 0.0, double(frame.imageHeight)));
+    content.y1 = int(std::clamp(std::ceil(all.y1), -1.0, frame.imageHeight - 1.0));
+    if (content.x0 > content.x1 || content.y0 > content.y1)
+        content = PixelBox{};
+}
+
+void ModelRenderer::bin() {
+    const int width = content.x1 - content.x0 + 1, height = content.y1 - content.y0 + 1;
+    if (width <= 0 || height <= 0) {
+        tiles = 0;
+        return;
+    }
+    // About four tiles a thread over what the scene covers, so that a thread
+    // slowed down by the rest of the machine holds up little. A scene of few,
+    // large triangles is cut into full-width bands instead: every tile a
+    // triangle reaches sets it up again.
+    const int wanted = 4 * workers.concurrency();
+    if (fixedTileSide > 0) {
+        tileWidth = tileHeight = fixedTileSide;
+    } else if (primitiveCount < 4096) {
+        tileWidth = width;
+        tileHeight = std::clamp(height / wanted, 8, 256);
+    } else {
+        tileWidth = tileHeight =
+            std::clamp(int(std::sqrt(double(width) * height / wanted)), 16, 256);
+    }
+    tileColumns = (width + tileWidth - 1) / tileWidth;
+    tiles = tileColumns * ((height + tileHeight - 1) / tileHeight);
+    chunks = std::max(1, std::min(int(primitiveCount / 2048) + 1, 2 * workers.concurrency()));
+    if (bins.size() < std::size_t(chunks) * tiles)
+        bins.resize(std::size_t(chunks) * tiles);
+
+    const double left = content.x0, right = content.x1, top = content.y0, bottom = content.y1;
     workers.run(chunks, [&](int chunk) {
-        std::vector<std::uint32_t>* own = bins.data() + std::size_t(chunk) * bands;
-        for (int b = 0; b < bands; ++b)
+        std::vector<std::uint32_t>* own = bins.data() + std::size_t(chunk) * tiles;
+        for (int b = 0; b < tiles; ++b)
             own[b].clear();
         const std::size_t to = partStart(primitiveCount, chunks, chunk + 1);
         for (std::size_t i = partStart(primitiveCount, chunks, chunk); i < to; ++i) {
@@ -168,36 +223,156 @@ void ModelRenderer::bin() {
                 maxY = std::max(maxY, s.sy);
             }
             // The same clipping as each triangle does itself: what lies wholly
-            // outside the image reaches no band.
-            const double top = std::max(std::floor(minY), 0.0);
-            const double last = std::min(std::ceil(maxY), bottom);
-            if (!(top <= last) ||
-                !(std::max(std::floor(minX), 0.0) <= std::min(std::ceil(maxX), right)))
+            // outside the image reaches no tile.
+            const double x0 = std::max(std::floor(minX), left);
+            const double x1 = std::min(std::ceil(maxX), right);
+            const double y0 = std::max(std::floor(minY), top);
+            const double y1 = std::min(std::ceil(maxY), bottom);
+            if (!(x0 <= x1 && y0 <= y1))
                 continue;
-            const int firstBand = int(top) / bandRows, lastBand = int(last) / bandRows;
-            for (int b = firstBand; b <= lastBand; ++b)
-                own[b].push_back(std::uint32_t(i));
+            const int c0 = (int(x0) - content.x0) / tileWidth;
+            const int c1 = (int(x1) - content.x0) / tileWidth;
+            const int r0 = (int(y0) - content.y0) / tileHeight;
+            const int r1 = (int(y1) - content.y0) / tileHeight;
+            for (int r = r0; r <= r1; ++r)
+                for (int c = c0; c <= c1; ++c)
+                    own[r * tileColumns + c].push_back(std::uint32_t(i));
         }
     });
 }
 
-void ModelRenderer::fillBand(const RasterTarget& target, int band) {
-    const int rowFrom = band * bandRows;
-    const int rowTo = std::min(rowFrom + bandRows, frame.imageHeight) - 1;
+// Background colour where the scene cannot reach; its depth is never read.
+void ModelRenderer::clearMargin(const RasterTarget& target, int band) const {
+    const int rowFrom = band * marginRows;
+    const int rowTo = std::min(rowFrom + marginRows, frame.imageHeight) - 1;
+    const bool columns = tiles > 0;
     for (int y = rowFrom; y <= rowTo; ++y) {
-        std::fill_n(target.pixels + y * target.pixelStride, frame.imageWidth, background);
-        std::fill_n(target.depth + y * target.depthStride, frame.imageWidth,
-                    -std::numeric_limits<float>::infinity());
+        QRgb* row = target.pixels + y * target.pixelStride;
+        if (!columns || y < content.y0 || y > content.y1) {
+            std::fill_n(row, frame.imageWidth, background);
+            continue;
+        }
+        std::fill(row, row + content.x0, background);
+        std::fill(row + content.x1 + 1, row + frame.imageWidth, background);
     }
+}
+
+namespace {
+
+// Lowest stored depth of each square block of a tile. Depths only grow while a
+// frame is drawn, so a minimum taken once stays a lower bound: a primitive
+// whose depth bound does not exceed it in every block it touches cannot win a
+// pixel there, and skipping it changes nothing.
+class BlockDepths {
+public:
+    static constexpr int side = 8;
+    static constexpr int most = 32; // blocks along a tile side
+
+    BlockDepths(const RasterTarget& target, const PixelBox& box)
+        : target(target)
+        , box(box)
+        , columns((box.x1 - box.x0) / side + 1)
+        , rows((box.y1 - box.y0) / side + 1) {}
+
+    bool usable() const { return columns <= most && rows <= most; }
+
+    void measure() {
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) {
+                const int x0 = box.x0 + c * side, x1 = std::min(x0 + side - 1, box.x1);
+                const int y0 = box.y0 + r * side, y1 = std::min(y0 + side - 1, box.y1);
+                float lowest = std::numeric_limits<float>::infinity();
+                for (int y = y0; y <= y1; ++y) {
+                    const float* row = target.depth + y * target.depthStride;
+                    for (int x = x0; x <= x1; ++x)
+                        lowest = std::min(lowest, row[x]);
+                }
+                minimum[r * most + c] = lowest;
+            }
+        measured = true;
+    }
+
+    // True when nothing with depths up to `top` can win a pixel of the box.
+    bool hides(double x0, double y0, double x1, double y1, double top) const {
+        if (!measured)
+            return false;
+        const int c0 = (int(x0) - box.x0) / side, c1 = (int(x1) - box.x0) / side;
+        const int r0 = (int(y0) - box.y0) / side, r1 = (int(y1) - box.y0) / side;
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                if (!(minimum[r * most + c] >= top))
+                    return false;
+        return true;
+    }
+
+private:
+    const RasterTarget& target;
+    PixelBox box;
+    int columns, rows;
+    bool measured = false;
+    float minimum[most * most];
+};
+
+} // namespace
+
+void ModelRenderer::fillTile(const RasterTarget& target, int tile) const {
+    PixelBox box;
+    box.x0 = content.x0 + (tile % tileColumns) * tileWidth;
+    box.y0 = content.y0 + (tile / tileColumns) * tileHeight;
+    box.x1 = std::min(box.x0 + tileWidth - 1, content.x1);
+    box.y1 = std::min(box.y0 + tileHeight - 1, content.y1);
+    for (int y = box.y0; y <= box.y1; ++y) {
+        std::fill(target.pixels + y * target.pixelStride + box.x0,
+                  target.pixels + y * target.pixelStride + box.x1 + 1, background);
+        std::fill(target.depth + y * target.depthStride + box.x0,
+                  target.depth + y * target.depthStride + box.x1 + 1,
+                  -std::numeric_limits<float>::infinity());
+    }
+    BlockDepths blocks(target, box);
+    const bool culling = blocks.usable();
+    bool formerDrawn = false;
+    int sinceMeasured = 0;
+    // Measuring reads the whole tile: not more often than a few reads a primitive.
+    const int measureEvery = std::max(1024, (box.x1 - box.x0 + 1) * (box.y1 - box.y0 + 1) / 4);
     for (int chunk = 0; chunk < chunks; ++chunk) {
-        for (const std::uint32_t i : bins[std::size_t(chunk) * bands + band]) {
+        for (const std::uint32_t i : bins[std::size_t(chunk) * tiles + tile]) {
             const Primitive& p = primitives[i];
-            fillTriangle(target, frame, rowFrom, rowTo, points[p.v[0]], points[p.v[1]],
-                         points[p.v[2]], screen[p.v[0]], screen[p.v[1]], screen[p.v[2]], p.colour);
-            if (p.v[3] != noVertex)
-                fillTriangle(target, frame, rowFrom, rowTo, points[p.v[0]], points[p.v[2]],
-                             points[p.v[3]], screen[p.v[0]], screen[p.v[2]], screen[p.v[3]],
-                             p.colour);
+            const int corners = p.v[3] == noVertex ? 3 : 4;
+            if (culling) {
+                // The former is drawn first and hides much of the helix behind
+                // it; after that the blocks are measured now and then.
+                if (!formerDrawn && helixStart > 0 && i >= helixStart)
+                    formerDrawn = true, sinceMeasured = measureEvery;
+                if (formerDrawn && ++sinceMeasured > measureEvery) {
+                    blocks.measure();
+                    sinceMeasured = 0;
+                }
+                double x0 = screen[p.v[0]].sx, x1 = x0, y0 = screen[p.v[0]].sy, y1 = y0;
+                double zLow = screen[p.v[0]].z, zHigh = zLow;
+                for (int k = 1; k < corners; ++k) {
+                    const ScreenVertex& v = screen[p.v[k]];
+                    x0 = std::min(x0, v.sx);
+                    x1 = std::max(x1, v.sx);
+                    y0 = std::min(y0, v.sy);
+                    y1 = std::max(y1, v.sy);
+                    zLow = std::min(zLow, v.z);
+                    zHigh = std::max(zHigh, v.z);
+                }
+                // At least each triangle's own bound on its depths.
+                const double top = zHigh + 1e-7 * (zHigh - zLow) +
+                                   3e-9 * std::max(std::abs(zHigh), std::abs(zLow));
+                x0 = std::max(std::floor(x0), double(box.x0));
+                x1 = std::min(std::ceil(x1), double(box.x1));
+                y0 = std::max(std::floor(y0), double(box.y0));
+                y1 = std::min(std::ceil(y1), double(box.y1));
+                if (!(x0 <= x1 && y0 <= y1) || blocks.hides(x0, y0, x1, y1, top))
+                    continue;
+            }
+            fillTriangle(target, frame, box, points[p.v[0]], points[p.v[1]], points[p.v[2]],
+                         screen[p.v[0]], screen[p.v[1]], screen[p.v[2]], p.colour);
+            if (corners == 4)
+                fillTriangle(target, frame, box, points[p.v[0]], points[p.v[2]], points[p.v[3]],
+                             screen[p.v[0]], screen[p.v[2]], screen[p.v[3]], p.colour);
         }
     }
 }

@@ -13,11 +13,11 @@ class QPainter;
 class RasterWorkers;
 
 // Renders model frames into buffers that live as long as the renderer, so that
-// a frame allocates nothing once the size has been seen. The image is cut into
-// bands of rows that the shared workers fill in parallel, each band taking the
-// triangles that reach it in drawing order: the result is the image a single
-// pass over all triangles gives, pixel for pixel. A frame equal to the last one
-// is not rasterized again.
+// a frame allocates nothing once the size has been seen. The part of the image
+// the scene reaches is cut into square tiles that the shared workers fill in
+// parallel, each tile taking the triangles that reach it in drawing order: the
+// result is the image a single pass over all triangles gives, pixel for pixel.
+// A frame equal to the last one is not rasterized again.
 class ModelRenderer {
 public:
     ModelRenderer();
@@ -33,8 +33,9 @@ public:
     void invalidate() { valid = false; }
     // How many frames have been rasterized so far.
     int renderedFrames() const { return frames; }
-    // Rows per band; tests vary it to show that the cut leaves no trace.
-    void setBandRows(int rows);
+    // Tile side in pixels, 0 for one chosen from the scene; tests vary it to
+    // show that the cut leaves no trace.
+    void setTileSide(int pixels);
 
     // One triangle (fourth vertex unused) or two sharing an edge: (v0, v1, v2)
     // then (v0, v2, v3), the two halves of a helix quad in their drawing order.
@@ -47,13 +48,17 @@ public:
 private:
     friend class ModelMeshSink;
     void rasterize(const CoilModelPainter& painter);
+    void project();
     void bin();
-    void fillBand(const RasterTarget& target, int band);
+    void clearMargin(const RasterTarget& target, int band) const;
+    void fillTile(const RasterTarget& target, int tile) const;
     void compose(const QImage& model, const CoilViewState& state, const QSize& device,
                  double ratio);
 
     RasterWorkers& workers;
-    int bandRows = 16;
+    static constexpr int maxParts = 64;
+    static constexpr int marginRows = 64;
+    int fixedTileSide = 0;
     int frames = 0;
     bool valid = false;
     CoilViewState lastState;
@@ -72,8 +77,13 @@ private:
     std::vector<Primitive> primitives;
     std::size_t pointCount = 0;
     std::size_t primitiveCount = 0;
+    std::size_t helixStart = 0; // first helix primitive; those before it are the former
 
+    PixelBox content; // pixels the scene's points reach, within the image
+    int tileWidth = 16;
+    int tileHeight = 16;
+    int tileColumns = 0;
+    int tiles = 0;
     int chunks = 0;
-    int bands = 0;
-    std::vector<std::vector<std::uint32_t>> bins; // chunk-major: bins[chunk * bands + band]
+    std::vector<std::vector<std::uint32_t>> bins; // chunk-major: bins[chunk * tiles + tile]
 };

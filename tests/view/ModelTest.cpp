@@ -366,31 +366,31 @@ void ModelTest::matchesReference() {
         }
 }
 
-void ModelTest::bandsAndThreadsLeaveNoTrace_data() {
+void ModelTest::tilesAndThreadsLeaveNoTrace_data() {
     QTest::addColumn<CoilViewState>("state");
-    QTest::addColumn<int>("bandRows");
+    QTest::addColumn<int>("tileSide");
     QTest::addColumn<int>("threads");
     const CoilViewState report = scenes::reportCoil(720, 440);
     const CoilViewState close = camera(report, 150, 89, 3.0, true);
     const CoilViewState single = camera(singleLayer(20), 40, -30, 1.4, true);
-    for (const int rows : {1, 7, 16, 5000})
+    for (const int side : {5, 16, 5000})
         for (const int threads : {0, 5})
             for (const auto& [name, state] :
                  {std::pair<const char*, CoilViewState>{"report coil", report},
                   {"zoom 3, pitch 89", close},
                   {"single layer", single}})
-                QTest::addRow("%s, %d rows, %d threads", name, rows, threads)
-                    << state << rows << threads;
+                QTest::addRow("%s, tiles of %d, %d threads", name, side, threads)
+                    << state << side << threads;
 }
 
-void ModelTest::bandsAndThreadsLeaveNoTrace() {
+void ModelTest::tilesAndThreadsLeaveNoTrace() {
     QFETCH(CoilViewState, state);
-    QFETCH(int, bandRows);
+    QFETCH(int, tileSide);
     QFETCH(int, threads);
     const CoilModelPainter painter(state);
     RasterWorkers workers(threads);
     ModelRenderer renderer(workers);
-    renderer.setBandRows(bandRows);
+    renderer.setTileSide(tileSide);
     QCOMPARE(renderer.image(painter), referenceModelImage(painter));
     // The buffers are reused: a second, different frame is as exact as the first.
     CoilViewState turned = state;

@@ -18,8 +18,8 @@ private slots:
     void imageSize();
     void matchesReference_data();
     void matchesReference();
-    void bandsAndThreadsLeaveNoTrace_data();
-    void bandsAndThreadsLeaveNoTrace();
+    void tilesAndThreadsLeaveNoTrace_data();
+    void tilesAndThreadsLeaveNoTrace();
     void paintedAsThePlainComposition_data();
     void paintedAsThePlainComposition();
 };

@@ -1,0 +1,131 @@
+// Rotating the model in the real main window: a left-button drag over the 3D
+// view, one real mouse move at a time through the platform's event road, each
+// timed until the window has repainted. The run ends with the medians beside
+// what a fluid rotation needs.
+#include "view/CoilView.h"
+#include "workbench/Workbench.h"
+
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+Workbench* window = nullptr;
+
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// Sets up the coil of the case; the default project has 3 layers of 23 turns.
+void chooseCoil(bool long500) {
+    window->dimensionSpins[1]->setValue(long500 ? 500 * 1.06 : 25.0);
+    window->resultsTable->setCurrentCell(long500 ? 1 : 2, 0);
+    QApplication::processEvents();
+}
+
+void dragModel(benchmark::State& state, bool long500) {
+    chooseCoil(long500);
+    CoilView* view = window->modelView;
+    if (view->row().layers != (long500 ? 2 : 3) ||
+        view->row().totalTurns != (long500 ? 1000 : 69)) {
+        state.SkipWithError("the window shows another coil");
+        return;
+    }
+    QWindow* handle = window->windowHandle();
+    const QPoint centre = view->mapTo(window, view->rect().center());
+    PaintCounter counter;
+    view->installEventFilter(&counter);
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, centre);
+    QApplication::processEvents();
+    int step = 0;
+    for (auto _ : state) {
+        // Back and forth by 4 px: every move turns the model by 2 degrees.
+        const QPoint to = centre + QPoint((++step % 2) * 4, 0);
+        const int before = counter.paints;
+        QTest::mouseMove(handle, to);
+        while (counter.paints == before)
+            QApplication::processEvents();
+    }
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, centre);
+    view->removeEventFilter(&counter);
+    state.SetLabel(std::to_string(view->width()) + "x" + std::to_string(view->height()) +
+                   " model view, " + std::to_string(view->renderedFrames()) + " frames");
+}
+
+void defaultCoil(benchmark::State& state) {
+    dragModel(state, false);
+}
+BENCHMARK(defaultCoil)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void twoLayersOf500Turns(benchmark::State& state) {
+    dragModel(state, true);
+}
+BENCHMARK(twoLayersOf500Turns)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+class GoalReporter final : public benchmark::ConsoleReporter {
+public:
+    using ConsoleReporter::ConsoleReporter;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!run.error_occurred && (run.run_type == Run::RT_Iteration || median))
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const std::map<std::string, double> goals = {{"defaultCoil", 8.0},
+                                                     {"twoLayersOf500Turns", 25.0}};
+        std::printf("\n%-24s %16s %9s\n", "Mouse move to repaint", "1460 x 900, ms", "goal ms");
+        for (const auto& [name, ms] : times)
+            std::printf("%-24s %16.2f %9.0f\n", name.c_str(), ms, goals.at(name));
+    }
+
+private:
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Tornwic"));
+    QApplication::setApplicationName(QStringLiteral("Helivane"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    Workbench bench;
+    bench.resize(1460, 900);
+    bench.show();
+    if (!QTest::qWaitForWindowExposed(&bench))
+        return 1;
+    window = &bench;
+
+    benchmark::Initialize(&argc, argv);
+    GoalReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    bench.modified = false;
+    window = nullptr;
+    return 0;
+}
