@@ -178,6 +178,21 @@ void ModelRenderer::project() {
         content = PixelBox{};
 }
 
+ModelRenderer::Corners ModelRenderer::corners(const Primitive& p) const {
+    const ScreenVertex& first = screen[p.v[0]];
+    Corners e{first.sx, first.sy, first.z, first.sx, first.sy, first.z};
+    for (int k = 1; k < (p.v[3] == noVertex ? 3 : 4); ++k) {
+        const ScreenVertex& v = screen[p.v[k]];
+        e.x0 = std::min(e.x0, v.sx);
+        e.x1 = std::max(e.x1, v.sx);
+        e.y0 = std::min(e.y0, v.sy);
+        e.y1 = std::max(e.y1, v.sy);
+        e.z0 = std::min(e.z0, v.z);
+        e.z1 = std::max(e.z1, v.z);
+    }
+    return e;
+}
+
 void ModelRenderer::bin() {
     const int width = content.x1 - content.x0 + 1, height = content.y1 - content.y0 + 1;
     if (width <= 0 || height <= 0) {
@@ -211,23 +226,13 @@ void ModelRenderer::bin() {
             own[b].clear();
         const std::size_t to = partStart(primitiveCount, chunks, chunk + 1);
         for (std::size_t i = partStart(primitiveCount, chunks, chunk); i < to; ++i) {
-            const Primitive& p = primitives[i];
-            const int corners = p.v[3] == noVertex ? 3 : 4;
-            double minX = screen[p.v[0]].sx, maxX = minX;
-            double minY = screen[p.v[0]].sy, maxY = minY;
-            for (int k = 1; k < corners; ++k) {
-                const ScreenVertex& s = screen[p.v[k]];
-                minX = std::min(minX, s.sx);
-                maxX = std::max(maxX, s.sx);
-                minY = std::min(minY, s.sy);
-                maxY = std::max(maxY, s.sy);
-            }
+            const Corners e = corners(primitives[i]);
             // The same clipping as each triangle does itself: what lies wholly
             // outside the image reaches no tile.
-            const double x0 = std::max(std::floor(minX), left);
-            const double x1 = std::min(std::ceil(maxX), right);
-            const double y0 = std::max(std::floor(minY), top);
-            const double y1 = std::min(std::ceil(maxY), bottom);
+            const double x0 = std::max(std::floor(e.x0), left);
+            const double x1 = std::min(std::ceil(e.x1), right);
+            const double y0 = std::max(std::floor(e.y0), top);
+            const double y1 = std::min(std::ceil(e.y1), bottom);
             if (!(x0 <= x1 && y0 <= y1))
                 continue;
             const int c0 = (int(x0) - content.x0) / tileWidth;
@@ -337,7 +342,6 @@ void ModelRenderer::fillTile(const RasterTarget& target, int tile) const {
     for (int chunk = 0; chunk < chunks; ++chunk) {
         for (const std::uint32_t i : bins[std::size_t(chunk) * tiles + tile]) {
             const Primitive& p = primitives[i];
-            const int corners = p.v[3] == noVertex ? 3 : 4;
             if (culling) {
                 // The former is drawn first and hides much of the helix behind
                 // it; after that the blocks are measured now and then.
@@ -347,30 +351,20 @@ void ModelRenderer::fillTile(const RasterTarget& target, int tile) const {
                     blocks.measure();
                     sinceMeasured = 0;
                 }
-                double x0 = screen[p.v[0]].sx, x1 = x0, y0 = screen[p.v[0]].sy, y1 = y0;
-                double zLow = screen[p.v[0]].z, zHigh = zLow;
-                for (int k = 1; k < corners; ++k) {
-                    const ScreenVertex& v = screen[p.v[k]];
-                    x0 = std::min(x0, v.sx);
-                    x1 = std::max(x1, v.sx);
-                    y0 = std::min(y0, v.sy);
-                    y1 = std::max(y1, v.sy);
-                    zLow = std::min(zLow, v.z);
-                    zHigh = std::max(zHigh, v.z);
-                }
+                const Corners e = corners(p);
                 // At least each triangle's own bound on its depths.
-                const double top = zHigh + 1e-7 * (zHigh - zLow) +
-                                   3e-9 * std::max(std::abs(zHigh), std::abs(zLow));
-                x0 = std::max(std::floor(x0), double(box.x0));
-                x1 = std::min(std::ceil(x1), double(box.x1));
-                y0 = std::max(std::floor(y0), double(box.y0));
-                y1 = std::min(std::ceil(y1), double(box.y1));
+                const double top =
+                    e.z1 + 1e-7 * (e.z1 - e.z0) + 3e-9 * std::max(std::abs(e.z1), std::abs(e.z0));
+                const double x0 = std::max(std::floor(e.x0), double(box.x0));
+                const double x1 = std::min(std::ceil(e.x1), double(box.x1));
+                const double y0 = std::max(std::floor(e.y0), double(box.y0));
+                const double y1 = std::min(std::ceil(e.y1), double(box.y1));
                 if (!(x0 <= x1 && y0 <= y1) || blocks.hides(x0, y0, x1, y1, top))
                     continue;
             }
             fillTriangle(target, frame, box, points[p.v[0]], points[p.v[1]], points[p.v[2]],
                          screen[p.v[0]], screen[p.v[1]], screen[p.v[2]], p.colour);
-            if (corners == 4)
+            if (p.v[3] != noVertex)
                 fillTriangle(target, frame, box, points[p.v[0]], points[p.v[2]], points[p.v[3]],
                              screen[p.v[0]], screen[p.v[2]], screen[p.v[3]], p.colour);
         }

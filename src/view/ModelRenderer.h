@@ -47,6 +47,11 @@ public:
 
 private:
     friend class ModelMeshSink;
+    // Smallest and largest image position and depth of a primitive's corners.
+    struct Corners {
+        double x0, y0, z0, x1, y1, z1;
+    };
+    Corners corners(const Primitive& p) const;
     void rasterize(const CoilModelPainter& painter);
     void project();
     void bin();
