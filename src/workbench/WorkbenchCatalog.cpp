@@ -6,22 +6,13 @@
 #include "i18n/NumberText.h"
 #include "workbench/AppIdentity.h"
 #include "workbench/Dialogs.h"
+#include "workbench/TableCells.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
-
-namespace {
-
-QTableWidgetItem* readOnlyItem(const QString& text) {
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    return item;
-}
-
-} // namespace
 
 void Workbench::rebuildCatalogView() {
     const bool wasUpdating = updating;
@@ -32,18 +23,26 @@ void Workbench::rebuildCatalogView() {
         const FixedNumberFormat number(numberLocale());
 
         catalogTable->setRowCount(int(catalog.size()));
+        QStringList names;
+        names.reserve(int(catalog.size()));
+        {
+            const CellRefill refill(*catalogTable);
+            for (int i = 0; i < int(catalog.size()); ++i) {
+                const coil::WireSpec& wire = catalog[i];
+                setCellText(*catalogTable, i, 0, wire.name);
+                setCellText(*catalogTable, i, 1, number(wire.copperMm, 4));
+                setCellText(*catalogTable, i, 2, number(wire.insulatedMm, 4));
+                // Derived from the copper diameter: shown, not edited.
+                setCellText(*catalogTable, i, 3, number(coil::resistancePerMetre(wire.copperMm), 5),
+                            {}, false);
+                setCellText(*catalogTable, i, 4, number(coil::massPerMetre(wire.copperMm), 4), {},
+                            false);
+                names << wire.name;
+            }
+        }
         wireCombo->clear();
         wireCombo->addItem(text("manual"));
-        for (int i = 0; i < int(catalog.size()); ++i) {
-            const coil::WireSpec& wire = catalog[i];
-            catalogTable->setItem(i, 0, new QTableWidgetItem(wire.name));
-            catalogTable->setItem(i, 1, new QTableWidgetItem(number(wire.copperMm, 4)));
-            catalogTable->setItem(i, 2, new QTableWidgetItem(number(wire.insulatedMm, 4)));
-            catalogTable->setItem(i, 3,
-                                  readOnlyItem(number(coil::resistancePerMetre(wire.copperMm), 5)));
-            catalogTable->setItem(i, 4, readOnlyItem(number(coil::massPerMetre(wire.copperMm), 4)));
-            wireCombo->addItem(wire.name);
-        }
+        wireCombo->addItems(names);
     }
     updating = wasUpdating;
 }

@@ -7,6 +7,7 @@
 #include "tools/ToolsPanel.h"
 #include "view/CoilView.h"
 #include "workbench/ResultFormat.h"
+#include "workbench/TableCells.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
@@ -26,17 +27,7 @@ namespace {
 constexpr int COPPER = 3;
 constexpr int INSULATED = 4;
 
-// Rewrites a cell in place: allocating and freeing one item per cell was a
-// good part of refilling a large table, and an unchanged text costs nothing.
-void setResultText(QTableWidget* table, int row, int column, const QString& text) {
-    if (QTableWidgetItem* item = table->item(row, column)) {
-        item->setText(text);
-        return;
-    }
-    auto* item = new QTableWidgetItem(text);
-    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    table->setItem(row, column, item);
-}
+constexpr Qt::Alignment CELL_ALIGNMENT = Qt::AlignRight | Qt::AlignVCenter;
 
 } // namespace
 
@@ -65,23 +56,18 @@ void Workbench::recalculate() {
         const FixedNumberFormat number(numberLocale());
         const int n = int(results.size());
         resultsTable->setRowCount(n);
-        // The cells are filled with the model's signals held back (one
-        // dataChanged per cell made a large table slow) and announced once.
-        QAbstractItemModel* model = resultsTable->model();
-        const bool modelWasBlocked = model->blockSignals(true);
-        for (int r = 0; r < n; ++r) {
-            const coil::LayerResult& row = results[r];
-            setResultText(resultsTable, r, 0, number(double(row.layers), 0));
-            setResultText(resultsTable, r, 1, number(double(row.totalTurns), 0));
-            setResultText(resultsTable, r, 2, number(row.meanDiameterMm, 4));
-            setResultText(resultsTable, r, 3, number(row.wireLengthM, 4));
-            setResultText(resultsTable, r, 4, number(row.inductanceUh, 4));
-            setResultText(resultsTable, r, 5, number(row.resistanceOhm, 4));
+        {
+            const CellRefill refill(*resultsTable);
+            for (int r = 0; r < n; ++r) {
+                const coil::LayerResult& row = results[r];
+                const QString cells[] = {
+                    number(double(row.layers), 0), number(double(row.totalTurns), 0),
+                    number(row.meanDiameterMm, 4), number(row.wireLengthM, 4),
+                    number(row.inductanceUh, 4),   number(row.resistanceOhm, 4)};
+                for (int c = 0; c < 6; ++c)
+                    setCellText(*resultsTable, r, c, cells[c], CELL_ALIGNMENT);
+            }
         }
-        model->blockSignals(modelWasBlocked);
-        if (n > 0)
-            emit model->dataChanged(model->index(0, 0),
-                                    model->index(n - 1, resultsTable->columnCount() - 1));
         if (n > 0)
             resultsTable->setCurrentCell(std::min(keptRow, n - 1), keptColumn);
     } catch (const std::exception&) {
