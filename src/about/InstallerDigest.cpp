@@ -7,14 +7,11 @@ namespace {
 constexpr qint64 readSize = 1048576;
 }
 
-QString fileSha256(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+QString deviceSha256(QIODevice& device) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     QByteArray buffer(readSize, Qt::Uninitialized);
     for (;;) {
-        const qint64 count = file.read(buffer.data(), readSize);
+        const qint64 count = device.read(buffer.data(), readSize);
         if (count < 0)
             return {};
         if (count == 0)
@@ -24,10 +21,15 @@ QString fileSha256(const QString& path) {
     return QString::fromLatin1(hash.result().toHex());
 }
 
-bool installerDigestMatches(const QString& path, const QString& publishedSha256) {
+QString fileSha256(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return deviceSha256(file);
+}
+
+bool digestMatches(const QString& actualSha256, const QString& publishedSha256) {
     const QString expected = publishedSha256.trimmed();
-    if (expected.isEmpty())
-        return false;
-    const QString actual = fileSha256(path);
-    return !actual.isEmpty() && actual.compare(expected, Qt::CaseInsensitive) == 0;
+    return !expected.isEmpty() && !actualSha256.isEmpty() &&
+           actualSha256.compare(expected, Qt::CaseInsensitive) == 0;
 }

@@ -6,6 +6,7 @@
 void showProgramInformation(QWidget* parent, std::function<bool()> canProceed,
                             std::function<void()> markSaved) {
     ProgramInformationDialog dialog(parent, std::move(canProceed), std::move(markSaved));
-    dialog.startCheck();
+    // Asked as soon as the dialog's event loop runs.
+    QMetaObject::invokeMethod(&dialog, &ProgramInformationDialog::startCheck, Qt::QueuedConnection);
     dialogs().exec(dialog);
 }

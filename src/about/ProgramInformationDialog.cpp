@@ -3,14 +3,19 @@
 #include "about/AboutSettings.h"
 #include "about/InstallerDigest.h"
 #include "about/InstallerLauncher.h"
+#include "about/OpenedInstaller.h"
+#include "about/PrivateFolder.h"
+#include "about/ReleaseCheck.h"
 #include "about/UpdateClient.h"
 #include "about/UpdateRules.h"
+#include "about/release/ReleaseVersion.h"
 #include "i18n/Localization.h"
 #include "workbench/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -46,6 +51,9 @@ QLabel* linkLabel(const QString& href, const QString& shown, const char* objectN
     return label;
 }
 
+const QString product = QStringLiteral("HELIVANE");
+const QString channel = QStringLiteral("stable");
+
 ShellInstallerLauncher& shellLauncher() {
     static ShellInstallerLauncher shell;
     return shell;
@@ -69,7 +77,7 @@ ProgramInformationDialog::ProgramInformationDialog(QWidget* parent,
 
     client = new UpdateClient(this);
     client->setServerUrl(updateServerUrl());
-    client->setIdentification(QStringLiteral("HELIVANE"));
+    client->setIdentification(product);
     connect(client, &UpdateClient::updateChecked, this, &ProgramInformationDialog::onUpdateChecked);
     connect(client, &UpdateClient::updateDownloaded, this,
             &ProgramInformationDialog::onUpdateDownloaded);
@@ -159,8 +167,27 @@ void ProgramInformationDialog::setQuitFunction(std::function<void()> replacement
     quit = std::move(replacement);
 }
 
+void ProgramInformationDialog::setReleaseKeys(const QList<QByteArray>& keys) {
+    client->setReleaseKeys(keys);
+}
+
+QString ProgramInformationDialog::installerFolder() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    return QDir(folder).filePath(QStringLiteral("HELIVANE-updates"));
+}
+
 void ProgramInformationDialog::startCheck() {
-    client->checkForUpdate(QCoreApplication::applicationVersion(), QStringLiteral("stable"));
+    client->checkForUpdate(QCoreApplication::applicationVersion(), channel);
+}
+
+std::optional<UpdateMessage> ProgramInformationDialog::refusal() const {
+    if (const auto why = releaseRefusal(info, product, channel, client->releaseKeys()))
+        return why;
+    if (!isNewerVersion(info.version, QCoreApplication::applicationVersion()))
+        return UpdateMessage::OlderRelease;
+    return std::nullopt;
 }
 
 void ProgramInformationDialog::onUpdateChecked(const UpdateInfo& answer) {
@@ -171,10 +198,25 @@ void ProgramInformationDialog::onUpdateChecked(const UpdateInfo& answer) {
         updateButton->setEnabled(false);
         return;
     }
+    const QVersionNumber online = parseReleaseVersion(info.version);
+    if (online.isNull()) {
+        onlineVersion->setText(text("Not available"));
+        status->setText(updateMessage(UpdateMessage::VersionNotNumbers));
+        updateButton->setEnabled(false);
+        return;
+    }
     onlineVersion->setText(info.version);
-    const bool newer = isNewerVersion(info.version, QCoreApplication::applicationVersion());
-    status->setText(newer ? text("Online installer ready.") : QString());
-    updateButton->setEnabled(newer &&
+    const QVersionNumber installed =
+        QVersionNumber::fromString(QCoreApplication::applicationVersion()).normalized();
+    const int order = QVersionNumber::compare(online.normalized(), installed);
+    // A version not newer than the installed one is never offered.
+    if (order > 0)
+        status->setText(text("Online installer ready."));
+    else if (order < 0)
+        status->setText(updateMessage(UpdateMessage::OlderRelease, info.version));
+    else
+        status->clear();
+    updateButton->setEnabled(order > 0 &&
                              (!info.primaryLink.isEmpty() || !info.secondaryLink.isEmpty()));
 }
 
@@ -182,46 +224,84 @@ void ProgramInformationDialog::onNetworkError(const QString& message) {
     onlineVersion->setText(text("Not available"));
     status->setText(message.isEmpty() ? text("Network error while checking updates.") : message);
     updateButton->setEnabled(false);
+    if (!destination.isEmpty())
+        removeFolderIfEmpty(QFileInfo(destination).absolutePath());
 }
 
 void ProgramInformationDialog::onUpdateClicked() {
+    // Nothing is downloaded for a release that could never start.
+    if (const auto why = refusal()) {
+        dialogs().critical(this, text("Update"), updateMessage(*why, info.version));
+        return;
+    }
     const QUrl link = chooseDownloadLink(info);
     if (!link.isValid()) {
         dialogs().warning(this, text("Update"),
                           text("The server did not return a valid download link."));
         return;
     }
+    const QString folder = installerFolder();
+    if (!ensurePrivateFolder(folder)) {
+        const QString why =
+            updateMessage(UpdateMessage::FolderNotPrivate, QDir::toNativeSeparators(folder));
+        dialogs().critical(this, text("Update"), why);
+        status->setText(why);
+        return;
+    }
     updateButton->setEnabled(false);
     status->setText(text("Downloading update..."));
-
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    QDir().mkpath(folder);
-    destination = QDir(folder).filePath(installerFileName(info.version));
+    destination = QDir(folder).filePath(installerFileName(parseReleaseVersion(info.version)));
     client->downloadUpdate(link, destination);
+}
+
+void ProgramInformationDialog::rejectDownload(const QString& path, const QString& why) {
+    // A file that failed its check is not left under the installer's name.
+    QFile::remove(path);
+    removeFolderIfEmpty(QFileInfo(path).absolutePath());
+    dialogs().critical(this, text("Update"), why);
+    status->setText(text("Downloaded installer rejected."));
 }
 
 void ProgramInformationDialog::onUpdateDownloaded(const QString& path) {
     updateButton->setEnabled(true);
-    if (!installerDigestMatches(path, info.sha256)) {
-        dialogs().critical(this, text("Update"),
-                           text("The downloaded file does not match the published SHA-256 "
-                                "signature. The update will not be started."));
-        status->setText(text("Downloaded installer rejected."));
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!isPrivateFolder(folder)) {
+        rejectDownload(
+            path, updateMessage(UpdateMessage::FolderNotPrivate, QDir::toNativeSeparators(folder)));
+        return;
+    }
+    if (const auto why = refusal()) {
+        rejectDownload(path, updateMessage(*why, info.version));
+        return;
+    }
+    OpenedInstaller installer;
+    if (!installer.open(path) || !digestMatches(installer.sha256(), info.sha256)) {
+        installer.close();
+        rejectDownload(path, text("The downloaded file does not match the published SHA-256 "
+                                  "signature. The update will not be started."));
         return;
     }
     status->setText(text("Online installer ready."));
     if (canProceed && !canProceed())
         return;
-    startInstaller(path);
+    // The question may have waited a long time: check again, on the held file.
+    if (!isPrivateFolder(folder) || !installer.stillAt(path) ||
+        !digestMatches(installer.sha256(), info.sha256) || refusal()) {
+        installer.close();
+        rejectDownload(path, updateMessage(UpdateMessage::InstallerChanged));
+        return;
+    }
+    startInstaller(path, installer);
 }
 
-void ProgramInformationDialog::startInstaller(const QString& path) {
+void ProgramInformationDialog::startInstaller(const QString& path, OpenedInstaller& installer) {
     const QString nativePath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
     const QString parameters = installerParameters(QCoreApplication::applicationPid(),
                                                    Localization::instance().language());
-    switch (launcher->start(this, nativePath, parameters)) {
+    // Still held while the system opens it to run it.
+    const InstallerStart outcome = launcher->start(this, nativePath, parameters);
+    installer.close();
+    switch (outcome) {
     case InstallerStart::Started:
         if (markSaved)
             markSaved();

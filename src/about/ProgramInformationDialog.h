@@ -1,12 +1,18 @@
 #pragma once
 
 #include "about/UpdateInfo.h"
+#include "about/UpdateMessages.h"
 
+#include <QByteArray>
 #include <QDialog>
+#include <QList>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class InstallerLauncher;
+class OpenedInstaller;
 class QLabel;
 class QPushButton;
 class UpdateClient;
@@ -14,6 +20,9 @@ class UpdateClient;
 // The program information dialog with the update check, download, digest
 // check and installer start. The check starts with startCheck(), not in the
 // constructor, so the dialog can be built without touching the network.
+// An installer starts only when a release key signed its digest, version and
+// channel, from a folder only this user can write, right after its digest was
+// checked once more on the same open file.
 class ProgramInformationDialog : public QDialog {
     Q_OBJECT
 public:
@@ -25,10 +34,14 @@ public:
     const UpdateInfo& storedInfo() const { return info; }
     // Where the last download was asked to go; empty before the first one.
     QString downloadDestination() const { return destination; }
+    // The private folder below the user's download folder that installers go to.
+    static QString installerFolder();
 
     // Replacements for tests; the launcher stays owned by the caller.
     void setInstallerLauncher(InstallerLauncher* launcher);
     void setQuitFunction(std::function<void()> quit);
+    // The keys a release must be signed with; the build's own by default.
+    void setReleaseKeys(const QList<QByteArray>& keys);
 
     void startCheck();
 
@@ -39,7 +52,9 @@ public:
 
 private:
     void buildContent();
-    void startInstaller(const QString& path);
+    std::optional<UpdateMessage> refusal() const;
+    void rejectDownload(const QString& path, const QString& why);
+    void startInstaller(const QString& path, OpenedInstaller& installer);
 
     std::function<bool()> canProceed;
     std::function<void()> markSaved;

@@ -1,16 +1,28 @@
 #include "about/UpdateClient.h"
 
+#include "about/ReleaseCheck.h"
+#include "about/ReleaseKeys.h"
 #include "about/UpdateManifest.h"
+#include "about/UpdateMessages.h"
 
+#include <QDir>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
 
+#include <functional>
+
 namespace {
 
 constexpr int maximumRedirects = 5;
+
+bool isRedirect(QNetworkReply* reply) {
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return (status == 301 || status == 302 || status == 303 || status == 307 || status == 308) &&
+           reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl().isValid();
+}
 
 bool isLoopbackHost(const QString& host) {
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
@@ -29,13 +41,17 @@ struct UpdateClient::Transfer {
     std::unique_ptr<QSaveFile> file; // installer; discarded unless committed
     QString destination;
     qint64 received = 0;
+    int redirects = 0;
+    // Runs once, with the last reply of the request (after any redirects).
+    std::function<void(QNetworkReply*, Transfer&)> finish;
     QString failure; // set when the client itself ends the request
     bool done = false;
 };
 
 UpdateClient::UpdateClient(QObject* parent)
     : QObject(parent)
-    , network(new QNetworkAccessManager(this)) {
+    , network(new QNetworkAccessManager(this))
+    , keys(builtInReleaseKeys()) {
     qRegisterMetaType<UpdateInfo>();
 }
 
@@ -72,6 +88,10 @@ void UpdateClient::setAllowInsecureLoopback(bool allow) {
     insecureLoopback = allow;
 }
 
+void UpdateClient::setReleaseKeys(const QList<QByteArray>& releaseKeys) {
+    keys = releaseKeys;
+}
+
 bool UpdateClient::isPermittedUrl(const QUrl& url) const {
     if (!url.isValid() || url.host().isEmpty())
         return false;
@@ -87,9 +107,8 @@ void UpdateClient::failLater(const QString& message) {
 }
 
 QString UpdateClient::tooLargeText(const Transfer& transfer) {
-    return transfer.download
-               ? QStringLiteral("The installer is larger than the permitted size.")
-               : QStringLiteral("The release manifest is larger than the permitted size.");
+    return updateMessage(transfer.download ? UpdateMessage::InstallerTooLarge
+                                           : UpdateMessage::ManifestTooLarge);
 }
 
 void UpdateClient::stop(QNetworkReply* reply, Transfer& transfer, const QString& why) {
@@ -111,7 +130,8 @@ void UpdateClient::drain(QNetworkReply* reply, Transfer& transfer) {
         transfer.body += chunk;
     else if (transfer.file->write(chunk) != chunk.size())
         stop(reply, transfer,
-             QStringLiteral("The installer could not be written to %1.").arg(transfer.destination));
+             updateMessage(UpdateMessage::WriteFailed,
+                           QDir::toNativeSeparators(transfer.destination)));
 }
 
 QNetworkReply* UpdateClient::startGet(const QUrl& url, const std::shared_ptr<Transfer>& transfer) {
@@ -120,9 +140,10 @@ QNetworkReply* UpdateClient::startGet(const QUrl& url, const std::shared_ptr<Tra
     if (!productVersion.isEmpty())
         agent += u'/' + productVersion;
     request.setHeader(QNetworkRequest::UserAgentHeader, agent);
+    // Redirects are followed here, one request each, so that every target is
+    // checked and a loop ends with its own message.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(maximumRedirects);
+                         QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
     request.setTransferTimeout(timeoutMs);
@@ -132,21 +153,41 @@ QNetworkReply* UpdateClient::startGet(const QUrl& url, const std::shared_ptr<Tra
         request.setRawHeader("Accept", "application/json");
 
     QNetworkReply* reply = network->get(request);
-    connect(reply, &QNetworkReply::redirected, this, [this, reply, transfer](const QUrl& target) {
-        if (isPermittedUrl(reply->url().resolved(target)))
-            emit reply->redirectAllowed();
-        else
-            stop(reply, *transfer,
-                 QStringLiteral("The update server redirected to an address that is not https."));
-    });
     connect(reply, &QNetworkReply::metaDataChanged, this, [reply, transfer] {
+        if (isRedirect(reply))
+            return;
         bool known = false;
         const qint64 length =
             reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
         if (known && length > transfer->limit)
             stop(reply, *transfer, tooLargeText(*transfer));
     });
-    connect(reply, &QNetworkReply::readyRead, this, [reply, transfer] { drain(reply, *transfer); });
+    connect(reply, &QNetworkReply::readyRead, this, [reply, transfer] {
+        if (isRedirect(reply))
+            reply->readAll(); // the body of a redirect is not the answer
+        else
+            drain(reply, *transfer);
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, transfer] {
+        if (transfer->done)
+            return;
+        reply->deleteLater();
+        if (transfer->failure.isEmpty() && reply->error() == QNetworkReply::NoError &&
+            isRedirect(reply)) {
+            const QUrl target = reply->url().resolved(
+                reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
+            if (++transfer->redirects > maximumRedirects)
+                transfer->failure = updateMessage(UpdateMessage::TooManyRedirects);
+            else if (!isPermittedUrl(target))
+                transfer->failure = updateMessage(UpdateMessage::RedirectNotHttps);
+            else {
+                startGet(target, transfer);
+                return;
+            }
+        }
+        transfer->done = true;
+        transfer->finish(reply, *transfer);
+    });
     return reply;
 }
 
@@ -154,68 +195,95 @@ QString UpdateClient::failureText(QNetworkReply* reply, const Transfer& transfer
     if (!transfer.failure.isEmpty())
         return transfer.failure;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QString statusText = QString::number(status);
     switch (reply->error()) {
     case QNetworkReply::NoError:
         break;
     case QNetworkReply::OperationCanceledError: // only the transfer timeout cancels silently
     case QNetworkReply::TimeoutError:
-        return QStringLiteral("The update server did not answer in time.");
+        return updateMessage(UpdateMessage::Timeout);
     case QNetworkReply::RemoteHostClosedError:
-        return QStringLiteral("The connection to the update server was interrupted.");
+        return updateMessage(UpdateMessage::Interrupted);
     case QNetworkReply::TooManyRedirectsError:
-        return QStringLiteral("The update server redirected too many times.");
+        return updateMessage(UpdateMessage::TooManyRedirects);
+    case QNetworkReply::InsecureRedirectError:
+        return updateMessage(UpdateMessage::RedirectNotHttps);
+    case QNetworkReply::ConnectionRefusedError:
+        return updateMessage(UpdateMessage::ConnectionRefused);
+    case QNetworkReply::HostNotFoundError:
+        return updateMessage(UpdateMessage::HostNotFound);
+    case QNetworkReply::SslHandshakeFailedError:
+        return updateMessage(UpdateMessage::SecureConnectionFailed);
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::UnknownProxyError:
+        return updateMessage(UpdateMessage::ProxyFailed);
     default:
         if (status >= 300)
-            return QStringLiteral("The update server answered with HTTP status %1.").arg(status);
-        return QStringLiteral("Network error: %1").arg(reply->errorString());
+            return updateMessage(UpdateMessage::HttpStatus, statusText);
+        return updateMessage(UpdateMessage::Unreachable);
     }
     if (status != 200)
-        return QStringLiteral("The update server answered with HTTP status %1.").arg(status);
+        return updateMessage(UpdateMessage::HttpStatus, statusText);
     // A body shorter than announced means the connection broke off.
     bool known = false;
     const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
     if (known && length != transfer.received)
-        return QStringLiteral("The connection to the update server was interrupted.");
+        return updateMessage(UpdateMessage::Interrupted);
     return {};
 }
 
 void UpdateClient::checkForUpdate(const QString& installedVersion, const QString& channel) {
     productVersion = installedVersion.trimmed();
+    askedChannel = channel;
+    // Nothing could be verified, so nothing is asked.
+    if (keys.isEmpty()) {
+        failLater(updateMessage(UpdateMessage::NoReleaseKey));
+        return;
+    }
     const QUrl url = manifestUrl(server, product, channel, productVersion);
     if (!url.isValid()) {
-        failLater(QStringLiteral("The update server address or channel is not valid."));
+        failLater(updateMessage(UpdateMessage::ServerAddressInvalid));
         return;
     }
     if (!isPermittedUrl(url)) {
-        failLater(QStringLiteral("The update server must be reached over https."));
+        failLater(updateMessage(UpdateMessage::ServerNotHttps));
         return;
     }
     auto transfer = std::make_shared<Transfer>();
     transfer->limit = manifestLimit;
-    QNetworkReply* reply = startGet(url, transfer);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, transfer] {
-        if (transfer->done)
-            return;
-        transfer->done = true;
-        reply->deleteLater();
-        drain(reply, *transfer);
-        const QString failure = failureText(reply, *transfer);
-        if (!failure.isEmpty()) {
-            emit networkError(failure);
+    transfer->finish = [this](QNetworkReply* reply, Transfer& done) { finishCheck(reply, done); };
+    startGet(url, transfer);
+}
+
+void UpdateClient::finishCheck(QNetworkReply* reply, Transfer& transfer) {
+    drain(reply, transfer);
+    const QString failure = failureText(reply, transfer);
+    if (!failure.isEmpty()) {
+        emit networkError(failure);
+        return;
+    }
+    const ManifestResult manifest = parseUpdateManifest(transfer.body, product, askedChannel);
+    if (!manifest.ok) {
+        emit networkError(updateMessage(manifest.failure));
+        return;
+    }
+    // "No release" offers nothing to start; everything else must be signed.
+    if (!manifest.info.version.isEmpty()) {
+        if (const auto refusal = releaseRefusal(manifest.info, product, askedChannel, keys)) {
+            emit networkError(updateMessage(*refusal));
             return;
         }
-        const ManifestResult manifest = parseUpdateManifest(transfer->body, product);
-        if (!manifest.ok) {
-            emit networkError(manifest.error);
-            return;
-        }
-        emit updateChecked(manifest.info);
-    });
+    }
+    emit updateChecked(manifest.info);
 }
 
 void UpdateClient::downloadUpdate(const QUrl& url, const QString& destinationPath) {
     if (!isPermittedUrl(url)) {
-        failLater(QStringLiteral("The download link must use https."));
+        failLater(updateMessage(UpdateMessage::LinkNotHttps));
         return;
     }
     auto transfer = std::make_shared<Transfer>();
@@ -224,31 +292,28 @@ void UpdateClient::downloadUpdate(const QUrl& url, const QString& destinationPat
     transfer->destination = destinationPath;
     transfer->file = std::make_unique<QSaveFile>(destinationPath);
     if (!transfer->file->open(QIODevice::WriteOnly)) {
-        failLater(QStringLiteral("The installer could not be written to %1.").arg(destinationPath));
+        failLater(
+            updateMessage(UpdateMessage::WriteFailed, QDir::toNativeSeparators(destinationPath)));
         return;
     }
-    QNetworkReply* reply = startGet(url, transfer);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, transfer] {
-        if (transfer->done)
-            return;
-        transfer->done = true;
-        reply->deleteLater();
-        drain(reply, *transfer);
-        QString failure = failureText(reply, *transfer);
+    transfer->finish = [this](QNetworkReply* reply, Transfer& done) {
+        drain(reply, done);
+        QString failure = failureText(reply, done);
         // Flush first: commit() alone does not notice buffered data that
         // failed to reach the disk.
         if (failure.isEmpty() &&
-            (!transfer->file->flush() || transfer->file->error() != QFileDevice::NoError ||
-             !transfer->file->commit()))
-            failure = QStringLiteral("The installer could not be written to %1.")
-                          .arg(transfer->destination);
+            (!done.file->flush() || done.file->error() != QFileDevice::NoError ||
+             !done.file->commit()))
+            failure = updateMessage(UpdateMessage::WriteFailed,
+                                    QDir::toNativeSeparators(done.destination));
         if (!failure.isEmpty()) {
-            transfer->file->cancelWriting();
-            transfer->file.reset(); // removes the temporary file
+            done.file->cancelWriting();
+            done.file.reset(); // removes the temporary file
             emit networkError(failure);
             return;
         }
-        transfer->file.reset();
-        emit updateDownloaded(transfer->destination);
-    });
+        done.file.reset();
+        emit updateDownloaded(done.destination);
+    };
+    startGet(url, transfer);
 }

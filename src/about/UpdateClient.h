@@ -2,6 +2,8 @@
 
 #include "about/UpdateInfo.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -14,6 +16,8 @@ class QNetworkReply;
 // Client of the update service: fetches the release manifest of a channel and
 // downloads installers. Every answer arrives later as one signal, on the thread
 // that owns the client. Only https is spoken; redirects must stay on https.
+// A release is answered only when one of the release keys signed it; every
+// failure comes as a text in the current language.
 class UpdateClient : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +40,9 @@ public:
     void setDownloadSizeLimit(qint64 bytes);
     // For tests only: also accept plain http to 127.0.0.1, ::1 and localhost.
     void setAllowInsecureLoopback(bool allow);
+    // The keys a manifest must be signed with; the build's own by default.
+    void setReleaseKeys(const QList<QByteArray>& keys);
+    const QList<QByteArray>& releaseKeys() const { return keys; }
 
     // Answers updateChecked or networkError.
     void checkForUpdate(const QString& installedVersion, const QString& channel);
@@ -58,12 +65,15 @@ private:
     static void drain(QNetworkReply* reply, Transfer& transfer);
     QNetworkReply* startGet(const QUrl& url, const std::shared_ptr<Transfer>& transfer);
     void failLater(const QString& message);
+    void finishCheck(QNetworkReply* reply, Transfer& transfer);
     QString failureText(QNetworkReply* reply, const Transfer& transfer) const;
 
     QNetworkAccessManager* network;
     QUrl server;
     QString product;
     QString productVersion;
+    QString askedChannel;
+    QList<QByteArray> keys;
     int timeoutMs = defaultTransferTimeoutMs;
     qint64 manifestLimit = defaultManifestLimit;
     qint64 downloadLimit = defaultDownloadLimit;

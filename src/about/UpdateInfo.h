@@ -9,7 +9,8 @@ struct UpdateInfo {
     QString version;
     QString primaryLink;
     QString secondaryLink;
-    QString sha256; // published digest of the installer, hexadecimal
+    QString sha256;    // published digest of the installer, hexadecimal
+    QString signature; // base64 Ed25519 signature of the release text (ReleaseCheck.h)
 };
 
 Q_DECLARE_METATYPE(UpdateInfo)

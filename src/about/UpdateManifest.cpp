@@ -1,22 +1,13 @@
 #include "about/UpdateManifest.h"
 
+#include "about/release/ReleaseText.h"
+#include "about/release/ReleaseVersion.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
 #include <QUrlQuery>
-
-bool isValidChannelName(const QString& channel) {
-    if (channel.isEmpty() || channel.size() > 64)
-        return false;
-    for (const QChar c : channel) {
-        const bool allowed = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
-                             (c >= u'0' && c <= u'9') || c == u'-' || c == u'_';
-        if (!allowed)
-            return false;
-    }
-    return true;
-}
 
 QUrl manifestUrl(const QUrl& server, const QString& product, const QString& channel,
                  const QString& installedVersion) {
@@ -54,36 +45,44 @@ bool readText(const QJsonObject& object, const char* key, QString& out) {
     return true;
 }
 
-ManifestResult failure(const QString& error) {
+ManifestResult failure(UpdateMessage why) {
     ManifestResult result;
-    result.error = error;
+    result.failure = why;
     return result;
 }
 
 } // namespace
 
-ManifestResult parseUpdateManifest(const QByteArray& json, const QString& product) {
+ManifestResult parseUpdateManifest(const QByteArray& json, const QString& product,
+                                   const QString& channel) {
     QJsonParseError parseError{};
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
-        return failure(QStringLiteral("The update server sent an unreadable release manifest."));
+        return failure(UpdateMessage::ManifestUnreadable);
     const QJsonObject object = document.object();
 
     if (!object.value(QLatin1String("version")).isString())
-        return failure(QStringLiteral("The release manifest has no version."));
+        return failure(UpdateMessage::ManifestNoVersion);
 
     QString manifestProduct;
-    if (!readText(object, "product", manifestProduct))
-        return failure(QStringLiteral("The release manifest is malformed."));
+    QString manifestChannel;
+    if (!readText(object, "product", manifestProduct) ||
+        !readText(object, "channel", manifestChannel))
+        return failure(UpdateMessage::ManifestMalformed);
     if (!manifestProduct.isEmpty() && manifestProduct != product)
-        return failure(QStringLiteral("The release manifest belongs to another product."));
+        return failure(UpdateMessage::OtherProduct);
+    if (!manifestChannel.isEmpty() && manifestChannel != channel)
+        return failure(UpdateMessage::OtherChannel);
 
     ManifestResult result;
     result.info.version = object.value(QLatin1String("version")).toString().trimmed();
     if (!readText(object, "primaryUrl", result.info.primaryLink) ||
         !readText(object, "secondaryUrl", result.info.secondaryLink) ||
-        !readText(object, "sha256", result.info.sha256))
-        return failure(QStringLiteral("The release manifest is malformed."));
+        !readText(object, "sha256", result.info.sha256) ||
+        !readText(object, "signature", result.info.signature))
+        return failure(UpdateMessage::ManifestMalformed);
+    if (!result.info.version.isEmpty() && parseReleaseVersion(result.info.version).isNull())
+        return failure(UpdateMessage::VersionNotNumbers);
     result.ok = true;
     return result;
 }

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "about/UpdateInfo.h"
+#include "about/UpdateMessages.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
 
-// The release manifest the update server publishes per channel (see UPDATE_MANIFEST.md).
-
-// Channel names are part of the request path: letters, digits, '-' and '_' only.
-bool isValidChannelName(const QString& channel);
+// The release manifest the update server publishes per channel (README, "Online update").
 
 // <server>/<channel>.json?product=..&channel=..&version=.. ; the server's own
 // path and query are kept. Invalid QUrl when the channel name is not acceptable.
@@ -19,8 +17,11 @@ QUrl manifestUrl(const QUrl& server, const QString& product, const QString& chan
 struct ManifestResult {
     bool ok = false;
     UpdateInfo info;
-    QString error; // English, shown to the user as the failure detail
+    UpdateMessage failure = UpdateMessage::ManifestMalformed; // when not ok
 };
 
-// Parses and checks a manifest; product is the identification this program sends.
-ManifestResult parseUpdateManifest(const QByteArray& json, const QString& product);
+// Parses and checks the form of a manifest (not its signature); product is the
+// identification this program sends, channel the one it asked for. The version
+// must be dotted numbers, or empty for "no release".
+ManifestResult parseUpdateManifest(const QByteArray& json, const QString& product,
+                                   const QString& channel);

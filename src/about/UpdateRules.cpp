@@ -1,13 +1,15 @@
 #include "about/UpdateRules.h"
 
-#include <QVersionNumber>
+#include "about/release/ReleaseVersion.h"
 
 bool isNewerVersion(const QString& online, const QString& installed) {
+    const QVersionNumber onlineNumber = parseReleaseVersion(online.trimmed());
+    if (onlineNumber.isNull())
+        return false;
     // Trailing zeros carry no meaning: 0.4.7.0 is the release 0.4.7.
-    const QVersionNumber onlineNumber = QVersionNumber::fromString(online.trimmed()).normalized();
     const QVersionNumber installedNumber =
         QVersionNumber::fromString(installed.trimmed()).normalized();
-    return QVersionNumber::compare(onlineNumber, installedNumber) > 0;
+    return QVersionNumber::compare(onlineNumber.normalized(), installedNumber) > 0;
 }
 
 QUrl chooseDownloadLink(const UpdateInfo& info) {
@@ -18,14 +20,8 @@ QUrl chooseDownloadLink(const UpdateInfo& info) {
     return url;
 }
 
-QString installerFileName(const QString& version) {
-    QString name = version.trimmed();
-    if (name.isEmpty())
-        name = QStringLiteral("latest");
-    static const QString unusable = QStringLiteral("\\/:*?\"<>|");
-    for (QChar& c : name) {
-        if (unusable.contains(c))
-            c = u'_';
-    }
-    return QStringLiteral("HELIVANE-Setup-%1.exe").arg(name);
+QString installerFileName(const QVersionNumber& version) {
+    if (version.isNull())
+        return {};
+    return QStringLiteral("HELIVANE-Setup-%1.exe").arg(version.toString());
 }

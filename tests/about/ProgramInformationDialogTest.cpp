@@ -2,9 +2,11 @@
 
 #include "FakeDialogs.h"
 #include "LocalHttpServer.h"
+#include "TestReleaseKeys.h"
 #include "about/ProgramInformation.h"
 #include "about/ProgramInformationDialog.h"
 #include "about/UpdateClient.h"
+#include "about/UpdateMessages.h"
 #include "i18n/Languages.h"
 #include "i18n/Localization.h"
 
@@ -35,10 +37,26 @@ bool updateEnabled(QWidget& dialog) {
     return dialog.findChild<QPushButton*>(QStringLiteral("updateButton"))->isEnabled();
 }
 
-UpdateInfo release(const QString& version, const QString& primary = QString(),
-                   const QString& secondary = QString(), const QString& sha256 = QString()) {
-    return UpdateInfo{version, primary, secondary, sha256};
+QString sha256Of(const QByteArray& bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
+
+// A release answer signed with the tests' key.
+UpdateInfo release(const QString& version, const QString& primary = QString(),
+                   const QString& secondary = QString(),
+                   const QString& sha256 = sha256Of("MZ installer")) {
+    UpdateInfo info = signedRelease(version, primary, sha256);
+    info.secondaryLink = secondary;
+    return info;
+}
+
+// A dialog that trusts the tests' release keys.
+struct TrustingDialog : ProgramInformationDialog {
+    TrustingDialog(std::function<bool()> canProceed = {}, std::function<void()> markSaved = {})
+        : ProgramInformationDialog(nullptr, std::move(canProceed), std::move(markSaved)) {
+        setReleaseKeys(testReleaseKeys());
+    }
+};
 
 const QString rejectedText = QStringLiteral(
     "The downloaded file does not match the published SHA-256 signature. The update will "
@@ -56,8 +74,10 @@ void ProgramInformationDialogTest::cleanup() {
 }
 
 void ProgramInformationDialogTest::showsContentAndStartsCheck() {
-    // A plain-http address from the settings reaches the client, which refuses it.
-    QSettings().setValue("update/serverUrl", "http://127.0.0.1:9/helivane/");
+    // This build holds no release key: the dialog says so and asks nobody.
+    LocalHttpServer server;
+    QVERIFY(server.start());
+    QSettings().setValue("update/serverUrl", server.url(QStringLiteral("/helivane/")).toString());
     QSettings().setValue("about/website", "https://maker.example/coils");
     QSettings().setValue("about/contact", "desk@maker.example");
     FakeDialogs fake;
@@ -103,7 +123,7 @@ void ProgramInformationDialogTest::showsContentAndStartsCheck() {
 
             // The check started before the dialog ran.
             QTRY_COMPARE(labelText(dialog, "onlineVersionValue"), QStringLiteral("Not available"));
-            QVERIFY(labelText(dialog, "updateStatus").contains("https"));
+            QCOMPARE(labelText(dialog, "updateStatus"), updateMessage(UpdateMessage::NoReleaseKey));
             buttons->button(QDialogButtonBox::Close)->click();
             QCOMPARE(dialog.result(), int(QDialog::Rejected));
         }();
@@ -116,6 +136,7 @@ void ProgramInformationDialogTest::showsContentAndStartsCheck() {
     QCOMPARE(fake.execCount, 1);
     QVERIFY(fake.boxes.isEmpty());
     QVERIFY(!asked);
+    QVERIFY(server.requests.isEmpty());
 }
 
 void ProgramInformationDialogTest::checkedAnswer_data() {
@@ -134,9 +155,17 @@ void ProgramInformationDialogTest::checkedAnswer_data() {
                                                 << "Online installer ready." << true;
     QTest::newRow("same version") << "0.4.7" << link << link << "0.4.7"
                                   << "" << false;
-    QTest::newRow("older version") << "0.4.6" << link << ""
-                                   << "0.4.6"
-                                   << "" << false;
+    QTest::newRow("older version: never offered")
+        << "0.4.6" << link << ""
+        << "0.4.6"
+        << "The update server offers version 0.4.6, which is older than the installed version. "
+           "It will not be installed."
+        << false;
+    QTest::newRow("not dotted numbers") << "0.5junk" << link << ""
+                                        << "Not available"
+                                        << "The release manifest gives a version that is not "
+                                           "made of dotted numbers."
+                                        << false;
     QTest::newRow("newer without links") << "0.4.10"
                                          << ""
                                          << ""
@@ -151,7 +180,7 @@ void ProgramInformationDialogTest::checkedAnswer() {
     QFETCH(QString, version);
     QFETCH(QString, primary);
     QFETCH(QString, secondary);
-    ProgramInformationDialog dialog(nullptr, {}, {});
+    TrustingDialog dialog;
     // A newer release first, so that every row has to switch the state itself.
     dialog.onUpdateChecked(release("9.0", "https://dl.example/old.exe"));
     dialog.onUpdateChecked(release(version, primary, secondary));
@@ -172,7 +201,7 @@ void ProgramInformationDialogTest::networkErrorAnswer_data() {
 
 void ProgramInformationDialogTest::networkErrorAnswer() {
     QFETCH(QString, message);
-    ProgramInformationDialog dialog(nullptr, {}, {});
+    TrustingDialog dialog;
     dialog.onUpdateChecked(release("0.5", "https://dl.example/setup.exe"));
     QVERIFY(updateEnabled(dialog));
     dialog.onNetworkError(message);
@@ -196,8 +225,8 @@ void ProgramInformationDialogTest::refusesUnusableLink() {
     QFETCH(QString, primary);
     QFETCH(QString, secondary);
     FakeDialogs fake;
-    ProgramInformationDialog dialog(nullptr, {}, {});
-    dialog.onUpdateChecked(release("0.5", primary, secondary, "00"));
+    TrustingDialog dialog;
+    dialog.onUpdateChecked(release("0.5", primary, secondary));
     QVERIFY(updateEnabled(dialog));
     dialog.findChild<QPushButton*>(QStringLiteral("updateButton"))->click();
     QCOMPARE(fake.boxes.size(), 1);
@@ -211,82 +240,113 @@ void ProgramInformationDialogTest::refusesUnusableLink() {
 
 void ProgramInformationDialogTest::downloadGoesToDownloadFolder() {
     FakeDialogs fake;
-    ProgramInformationDialog dialog(nullptr, {}, {});
+    TrustingDialog dialog;
+    const QString folder = ProgramInformationDialog::installerFolder();
+    QCOMPARE(QFileInfo(folder).absolutePath(),
+             QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
     // Nothing listens on port 9: the download fails quickly without leaving the machine.
-    dialog.onUpdateChecked(release("0.5/beta", "", "https://127.0.0.1:9/setup.exe", "00"));
+    dialog.onUpdateChecked(release("0.5", "", "https://127.0.0.1:9/setup.exe"));
     dialog.findChild<QPushButton*>(QStringLiteral("updateButton"))->click();
     QVERIFY(fake.boxes.isEmpty());
     QCOMPARE(labelText(dialog, "updateStatus"), QStringLiteral("Downloading update..."));
     QVERIFY(!updateEnabled(dialog));
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     QCOMPARE(dialog.downloadDestination(),
-             QDir(folder).filePath(QStringLiteral("HELIVANE-Setup-0.5_beta.exe")));
+             QDir(folder).filePath(QStringLiteral("HELIVANE-Setup-0.5.exe")));
     QVERIFY(QDir(folder).exists());
+#ifndef Q_OS_WIN
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QCOMPARE(QFileInfo(folder).permissions() & others, QFileDevice::Permissions());
+#endif
 
     QTRY_COMPARE(labelText(dialog, "onlineVersionValue"), QStringLiteral("Not available"));
-    QVERIFY(!labelText(dialog, "updateStatus").isEmpty());
-    QVERIFY(!QFile::exists(dialog.downloadDestination()));
+    QCOMPARE(labelText(dialog, "updateStatus"), updateMessage(UpdateMessage::ConnectionRefused));
+    QVERIFY(!QFile::exists(folder)); // the empty folder goes too
 }
 
 void ProgramInformationDialogTest::downloadedInstaller_data() {
-    const QByteArray content = "MZ installer";
-    const QString digest =
-        QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex());
-    QTest::addColumn<QString>("published");
-    QTest::addColumn<bool>("fileExists");
+    const QString digest = sha256Of("MZ installer");
+    QTest::addColumn<UpdateInfo>("answer");
+    QTest::addColumn<QString>("change"); // what happens while the user is asked
     QTest::addColumn<bool>("proceed");
     QTest::addColumn<InstallerStart>("outcome");
-    QTest::addColumn<bool>("rejected");
+    QTest::addColumn<QString>("rejection"); // the critical box, empty: none
     QTest::addColumn<bool>("launched");
     QTest::addColumn<bool>("finished"); // markSaved, accepted and quit
-    QTest::addColumn<bool>("startWarning");
 
+    const UpdateInfo good = release("0.5", "https://dl.example/setup.exe", "", digest);
+    const QString changed = updateMessage(UpdateMessage::InstallerChanged);
     QTest::newRow("upper-case digest, started")
-        << digest.toUpper() << true << true << InstallerStart::Started << false << true << true
-        << false;
-    QTest::newRow("lower-case digest, started")
-        << digest << true << true << InstallerStart::Started << false << true << true << false;
-    QTest::newRow("mismatch") << QString(64, u'a') << true << true << InstallerStart::Started
-                              << true << false << false << false;
-    QTest::newRow("empty digest") << "" << true << true << InstallerStart::Started << true << false
-                                  << false << false;
-    QTest::newRow("unreadable file")
-        << digest << false << true << InstallerStart::Started << true << false << false << false;
+        << release("0.5", "https://dl.example/setup.exe", "", digest.toUpper()) << "" << true
+        << InstallerStart::Started << "" << true << true;
+    QTest::newRow("started") << good << "" << true << InstallerStart::Started << "" << true << true;
+    QTest::newRow("mismatch") << release("0.5", "https://dl.example/setup.exe", "",
+                                         QString(64, u'a'))
+                              << "" << true << InstallerStart::Started << rejectedText << false
+                              << false;
+    UpdateInfo unsignedAnswer = good;
+    unsignedAnswer.signature.clear();
+    QTest::newRow("unsigned answer") << unsignedAnswer << "" << true << InstallerStart::Started
+                                     << updateMessage(UpdateMessage::Unsigned) << false << false;
+    QTest::newRow("missing file") << good << "missing" << true << InstallerStart::Started
+                                  << rejectedText << false << false;
     QTest::newRow("unsaved changes kept")
-        << digest << true << false << InstallerStart::Started << false << false << false << false;
+        << good << "" << false << InstallerStart::Started << "" << false << false;
+    QTest::newRow("rewritten while asking")
+        << good << "rewrite" << true << InstallerStart::Started << changed << false << false;
+    QTest::newRow("replaced while asking")
+        << good << "replace" << true << InstallerStart::Started << changed << false << false;
+    QTest::newRow("folder opened to others while asking")
+        << good << "open folder" << true << InstallerStart::Started << changed << false << false;
     QTest::newRow("elevation declined")
-        << digest << true << true << InstallerStart::Cancelled << false << true << false << false;
-    QTest::newRow("cannot start") << digest << true << true << InstallerStart::Failed << false
-                                  << true << false << true;
+        << good << "" << true << InstallerStart::Cancelled << "" << true << false;
+    QTest::newRow("cannot start") << good << "" << true << InstallerStart::Failed << "" << true
+                                  << false;
 }
 
 void ProgramInformationDialogTest::downloadedInstaller() {
-    QFETCH(QString, published);
-    QFETCH(bool, fileExists);
+    QFETCH(UpdateInfo, answer);
+    QFETCH(QString, change);
     QFETCH(bool, proceed);
     QFETCH(InstallerStart, outcome);
-    QFETCH(bool, rejected);
+    QFETCH(QString, rejection);
     QFETCH(bool, launched);
     QFETCH(bool, finished);
-    QFETCH(bool, startWarning);
 
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("HELIVANE-Setup-0.5.exe"));
-    if (fileExists) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("MZ installer");
-    }
+    QTemporaryDir scratch; // created 0700
+    const QString folder = scratch.filePath(QStringLiteral("updates"));
+    QVERIFY(QDir().mkdir(folder));
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner));
+    const QString path = QDir(folder).filePath(QStringLiteral("HELIVANE-Setup-0.5.exe"));
+    const auto write = [](const QString& where, const QByteArray& bytes) {
+        QFile file(where);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    if (change != QLatin1String("missing"))
+        QVERIFY(write(path, "MZ installer"));
+
     FakeDialogs fake;
     FakeLauncher launcher;
     launcher.outcome = outcome;
     int asked = 0;
     int saved = 0;
     int quits = 0;
-    ProgramInformationDialog dialog(
-        nullptr,
+    TrustingDialog dialog(
         [&] {
             ++asked;
+            if (change == QLatin1String("rewrite")) {
+                write(path, "MZ installeR");
+            } else if (change == QLatin1String("replace")) {
+                // Same bytes, another file: the checked one is gone.
+                const QString other = QDir(folder).filePath(QStringLiteral("other"));
+                write(other, "MZ installer");
+                QFile::remove(path);
+                QFile::rename(other, path);
+            } else if (change == QLatin1String("open folder")) {
+                QFile::setPermissions(folder, QFileDevice::Permissions(0x7777));
+            }
             return proceed;
         },
         [&] { ++saved; });
@@ -295,16 +355,18 @@ void ProgramInformationDialogTest::downloadedInstaller() {
         QCOMPARE(saved, 1); // modified is cleared before the quit closes the window
         ++quits;
     });
-    dialog.onUpdateChecked(release("0.5", "https://dl.example/setup.exe", "", published));
+    dialog.onUpdateChecked(answer);
     dialog.findChild<QPushButton*>(QStringLiteral("updateButton"))->setEnabled(false);
 
     dialog.onUpdateDownloaded(path);
 
+    const bool rejected = !rejection.isEmpty();
     QVERIFY(updateEnabled(dialog));
     QCOMPARE(labelText(dialog, "updateStatus"),
              rejected ? QStringLiteral("Downloaded installer rejected.")
                       : QStringLiteral("Online installer ready."));
-    QCOMPARE(asked, rejected ? 0 : 1);
+    const bool rejectedBeforeAsking = rejected && (change.isEmpty() || change == "missing");
+    QCOMPARE(asked, rejectedBeforeAsking ? 0 : 1);
     QCOMPARE(launcher.calls, launched ? 1 : 0);
     QCOMPARE(saved, finished ? 1 : 0);
     QCOMPARE(quits, finished ? 1 : 0);
@@ -312,8 +374,8 @@ void ProgramInformationDialogTest::downloadedInstaller() {
 
     QList<FakeDialogs::Box> expected;
     if (rejected)
-        expected.append({QStringLiteral("critical"), QStringLiteral("Update"), rejectedText});
-    if (startWarning)
+        expected.append({QStringLiteral("critical"), QStringLiteral("Update"), rejection});
+    if (outcome == InstallerStart::Failed)
         expected.append({QStringLiteral("warning"), QStringLiteral("Update"),
                          QStringLiteral("The installer was downloaded but could not be started "
                                         "automatically.\n\nOpen this file manually:\n%1")
@@ -328,7 +390,9 @@ void ProgramInformationDialogTest::downloadedInstaller() {
         QCOMPARE(launcher.path, QDir::toNativeSeparators(path));
         QCOMPARE(launcher.owner, &dialog);
     }
-    QVERIFY(QFile::exists(path) == fileExists); // a rejected file stays where it is
+    // A rejected download is deleted, with its folder once empty; a good one stays.
+    QCOMPARE(QFile::exists(path), !rejected && change != QLatin1String("missing"));
+    QCOMPARE(QFileInfo::exists(folder), !rejected);
 }
 
 void ProgramInformationDialogTest::installerReceivesProcessAndLanguage() {
@@ -338,13 +402,12 @@ void ProgramInformationDialogTest::installerReceivesProcessAndLanguage() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("x");
     file.close();
-    const QString digest =
-        QString::fromLatin1(QCryptographicHash::hash("x", QCryptographicHash::Sha256).toHex());
+    const QString digest = sha256Of("x");
 
     Localization::instance().setLanguage(CatalogGerman);
     FakeDialogs fake;
     FakeLauncher launcher;
-    ProgramInformationDialog dialog(nullptr, {}, {});
+    TrustingDialog dialog;
     dialog.setInstallerLauncher(&launcher);
     dialog.setQuitFunction([] {});
     dialog.onUpdateChecked(release("0.5", "https://dl.example/setup.exe", "", digest));
@@ -361,12 +424,16 @@ void ProgramInformationDialogTest::installerReceivesProcessAndLanguage() {
 void ProgramInformationDialogTest::checkAgainstLocalServer() {
     LocalHttpServer server;
     QVERIFY(server.start());
+    const UpdateInfo signedAnswer =
+        release("0.4.10", "https://dl.example/HELIVANE-Setup-0.4.10.exe");
     LocalHttpServer::Response manifest;
-    manifest.body = R"({"product":"HELIVANE","version":"0.4.10",
-        "primaryUrl":"https://dl.example/HELIVANE-Setup-0.4.10.exe","sha256":"00"})";
+    manifest.body = QStringLiteral(R"({"product":"HELIVANE","version":"0.4.10",
+        "primaryUrl":"%1","sha256":"%2","signature":"%3"})")
+                        .arg(signedAnswer.primaryLink, signedAnswer.sha256, signedAnswer.signature)
+                        .toUtf8();
     server.route(QStringLiteral("/feed/stable.json"), manifest);
 
-    ProgramInformationDialog dialog(nullptr, {}, {});
+    TrustingDialog dialog;
     dialog.updateClient().setServerUrl(server.url(QStringLiteral("/feed")));
     dialog.updateClient().setAllowInsecureLoopback(true);
     dialog.startCheck();
@@ -391,15 +458,14 @@ void ProgramInformationDialogTest::screenshots() {
                  {CatalogChinese, false, "about-dialog-zh.png"},
                  {CatalogGerman, false, "about-dialog-de.png"},
                  {CatalogItalian, false, "about-dialog-it.png"},
-                 {CatalogEnglish, true, "about-dialog-error-en.png"}};
+                 {CatalogEnglish, true, "about-dialog-error-en.png"},
+                 {CatalogGerman, true, "about-dialog-error-de.png"},
+                 {CatalogRussian, true, "about-dialog-error-ru.png"}};
     for (const auto& shot : shots) {
         Localization::instance().setLanguage(shot.language);
-        ProgramInformationDialog dialog(nullptr, {}, {});
+        TrustingDialog dialog;
         if (shot.failed)
-            dialog.onNetworkError(QStringLiteral(
-                "Network error: Error transferring https://updates.tornwic.example/helivane/"
-                "stable.json?product=HELIVANE&channel=stable&version=0.4.7 - server replied: "
-                "Service Unavailable"));
+            dialog.onNetworkError(updateMessage(UpdateMessage::BadSignature));
         else
             dialog.onUpdateChecked(release("0.4.10", "https://dl.example/setup.exe"));
         dialog.show();

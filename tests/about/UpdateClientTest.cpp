@@ -1,10 +1,16 @@
 #include "UpdateClientTest.h"
 
 #include "LocalHttpServer.h"
+#include "TestReleaseKeys.h"
 #include "about/UpdateClient.h"
+#include "about/UpdateMessages.h"
+#include "i18n/Languages.h"
+#include "i18n/Localization.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,16 +29,27 @@ namespace {
 
 constexpr int waitMs = 10000;
 
-const QByteArray manifest = R"({"product":"HELIVANE","channel":"stable","version":"0.4.10",
-  "primaryUrl":"https://dl.example/HELIVANE-Setup-0.4.10.exe",
-  "secondaryUrl":"https://mirror.example/HELIVANE-Setup-0.4.10.exe",
-  "sha256":"9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08"})";
+const QString digest =
+    QStringLiteral("9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08");
+
+QByteArray signedManifest(const QByteArray& seed = testReleaseSeed(), bool withSignature = true) {
+    QJsonObject object{{"product", "HELIVANE"},
+                       {"channel", "stable"},
+                       {"version", "0.4.10"},
+                       {"primaryUrl", "https://dl.example/HELIVANE-Setup-0.4.10.exe"},
+                       {"secondaryUrl", "https://mirror.example/HELIVANE-Setup-0.4.10.exe"},
+                       {"sha256", digest}};
+    if (withSignature)
+        object.insert("signature", releaseSignature(seed, "stable", "0.4.10", digest));
+    return QJsonDocument(object).toJson();
+}
 
 void configure(UpdateClient& client, const LocalHttpServer& server) {
     client.setServerUrl(server.url(QStringLiteral("/helivane/")));
     client.setIdentification(QStringLiteral("HELIVANE"));
     client.setAllowInsecureLoopback(true);
     client.setTransferTimeout(1500);
+    client.setReleaseKeys(testReleaseKeys());
 }
 
 QByteArray pattern(int size) {
@@ -63,7 +80,7 @@ QString waitForAnswer(QSignalSpy& success, QSignalSpy& failure) {
 void UpdateClientTest::checkReadsManifest() {
     LocalHttpServer server;
     QVERIFY(server.start());
-    server.route(QStringLiteral("/helivane/stable.json"), body(manifest));
+    server.route(QStringLiteral("/helivane/stable.json"), body(signedManifest()));
     UpdateClient client;
     configure(client, server);
     QSignalSpy checked(&client, &UpdateClient::updateChecked);
@@ -77,7 +94,8 @@ void UpdateClientTest::checkReadsManifest() {
     QCOMPARE(info.primaryLink, QStringLiteral("https://dl.example/HELIVANE-Setup-0.4.10.exe"));
     QCOMPARE(info.secondaryLink,
              QStringLiteral("https://mirror.example/HELIVANE-Setup-0.4.10.exe"));
-    QCOMPARE(info.sha256.size(), 64);
+    QCOMPARE(info.sha256, digest);
+    QVERIFY(!info.signature.isEmpty());
 
     QCOMPARE(server.requests.size(), 1);
     const auto& request = server.requests.first();
@@ -109,6 +127,7 @@ void UpdateClientTest::checkFailures_data() {
     streamed.announceLength = false;
     QTest::newRow("oversized, unannounced") << streamed << "larger than the permitted size";
 
+    const QByteArray manifest = signedManifest();
     LocalHttpServer::Response cut = body(manifest);
     cut.sendOnly = manifest.size() / 2;
     QTest::newRow("cut short") << cut << "interrupted";
@@ -118,9 +137,20 @@ void UpdateClientTest::checkFailures_data() {
     redirect.headers = {{"Location", "http://updates.example.invalid/stable.json"}};
     QTest::newRow("redirect to http") << redirect << "not https";
 
+    LocalHttpServer::Response loop;
+    loop.status = 302;
+    loop.headers = {{"Location", "/helivane/stable.json"}};
+    QTest::newRow("redirect loop") << loop << "redirected too many times";
+
     LocalHttpServer::Response silent;
     silent.silent = true;
     QTest::newRow("no answer") << silent << "did not answer in time";
+
+    QTest::newRow("unsigned") << body(signedManifest(testReleaseSeed(), false)) << "is not signed";
+    QTest::newRow("signed by an unknown key")
+        << body(signedManifest(foreignReleaseSeed())) << "does not match any release key";
+    QTest::newRow("version with an extension")
+        << body(R"({"version":"9.9.9.bat\u0000","sha256":"00"})") << "not made of dotted numbers";
 }
 
 void UpdateClientTest::checkFailures() {
@@ -136,7 +166,8 @@ void UpdateClientTest::checkFailures() {
     client.checkForUpdate(QStringLiteral("0.4.7"), QStringLiteral("stable"));
     const QString answer = waitForAnswer(checked, failed);
     QVERIFY2(answer.contains(message), qPrintable(answer));
-    QCOMPARE(server.requests.size(), 1); // a refused redirect is not followed
+    // A refused redirect is not followed; a loop is cut off after five.
+    QCOMPARE(server.requests.size(), response.status == 302 && message.contains("many") ? 6 : 1);
 }
 
 void UpdateClientTest::followsLoopbackRedirect() {
@@ -146,7 +177,7 @@ void UpdateClientTest::followsLoopbackRedirect() {
     redirect.status = 301;
     redirect.headers = {{"Location", server.url(QStringLiteral("/moved.json")).toEncoded()}};
     server.route(QStringLiteral("/helivane/stable.json"), redirect);
-    server.route(QStringLiteral("/moved.json"), body(manifest));
+    server.route(QStringLiteral("/moved.json"), body(signedManifest()));
     UpdateClient client;
     configure(client, server);
     QSignalSpy checked(&client, &UpdateClient::updateChecked);
@@ -178,7 +209,7 @@ void UpdateClientTest::refusesUnsafeAddresses() {
     QFETCH(bool, linkRefused);
     LocalHttpServer server;
     QVERIFY(server.start());
-    server.route(QStringLiteral("/helivane/stable.json"), body(manifest));
+    server.route(QStringLiteral("/helivane/stable.json"), body(signedManifest()));
     UpdateClient client;
     configure(client, server);
     const QString port = QString::number(server.url(QString()).port());
@@ -359,4 +390,79 @@ void UpdateClientTest::fullDiskLeavesNoInstaller() {
 #else
     QSKIP("needs a file size limit");
 #endif
+}
+
+void UpdateClientTest::withoutReleaseKeyNothingIsAsked() {
+    LocalHttpServer server;
+    QVERIFY(server.start());
+    server.route(QStringLiteral("/helivane/stable.json"), body(signedManifest()));
+    UpdateClient client;
+    configure(client, server);
+    client.setReleaseKeys({});
+    QSignalSpy checked(&client, &UpdateClient::updateChecked);
+    QSignalSpy failed(&client, &UpdateClient::networkError);
+    client.checkForUpdate(QStringLiteral("0.4.7"), QStringLiteral("stable"));
+    QCOMPARE(waitForAnswer(checked, failed), updateMessage(UpdateMessage::NoReleaseKey));
+    QCOMPARE(server.requests.size(), 0);
+}
+
+void UpdateClientTest::failureInUserLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::newRow("en") << int(CatalogEnglish);
+    QTest::newRow("de") << int(CatalogGerman);
+    QTest::newRow("ru") << int(CatalogRussian);
+}
+
+void UpdateClientTest::failureInUserLanguage() {
+    QFETCH(int, language);
+    // A port that was just given up: nobody listens there.
+    quint16 port = 0;
+    {
+        LocalHttpServer closed;
+        QVERIFY(closed.start());
+        port = quint16(closed.url(QString()).port());
+    }
+    Localization::instance().setLanguage(language);
+    UpdateClient client;
+    client.setServerUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/helivane/").arg(port)));
+    client.setIdentification(QStringLiteral("HELIVANE"));
+    client.setAllowInsecureLoopback(true);
+    client.setReleaseKeys(testReleaseKeys());
+    QSignalSpy checked(&client, &UpdateClient::updateChecked);
+    QSignalSpy failed(&client, &UpdateClient::networkError);
+    client.checkForUpdate(QStringLiteral("0.4.7"), QStringLiteral("stable"));
+    const QString answer = waitForAnswer(checked, failed);
+    const QString expected = updateMessage(UpdateMessage::ConnectionRefused);
+    Localization::instance().setLanguage(CatalogEnglish);
+    QCOMPARE(answer, expected);
+    if (language != CatalogEnglish)
+        QVERIFY(expected != QLatin1String(updateMessageKey(UpdateMessage::ConnectionRefused)));
+}
+
+void UpdateClientTest::everyMessageTranslated_data() {
+    QTest::addColumn<int>("message");
+    for (int m = 0; m < int(UpdateMessage::Count); ++m)
+        QTest::newRow(QByteArray(updateMessageKey(UpdateMessage(m))).left(40).constData()) << m;
+}
+
+void UpdateClientTest::everyMessageTranslated() {
+    QFETCH(int, message);
+    const QString english = QString::fromUtf8(updateMessageKey(UpdateMessage(message)));
+    const auto placeholders = [](const QString& text) {
+        QStringList found;
+        for (int at = text.indexOf(u'%'); at >= 0; at = text.indexOf(u'%', at + 1))
+            found << text.mid(at, 2);
+        return found;
+    };
+    for (const int language : {CatalogItalian, CatalogSpanish, CatalogFrench, CatalogGerman,
+                               CatalogRussian, CatalogChinese}) {
+        Localization::instance().setLanguage(language);
+        const QString text = updateMessage(UpdateMessage(message), QStringLiteral("%1"));
+        QVERIFY2(!text.isEmpty() && text != english,
+                 qPrintable(QStringLiteral("%1: %2").arg(language).arg(english)));
+        QCOMPARE(placeholders(text), placeholders(english));
+        if (english.contains(QLatin1String("SHA-256")))
+            QVERIFY(text.contains(QLatin1String("SHA-256")));
+    }
+    Localization::instance().setLanguage(CatalogEnglish);
 }

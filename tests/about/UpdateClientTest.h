@@ -18,4 +18,9 @@ private slots:
     void downloadReplacesOlderFileOnlyWhenComplete();
     void destroyedMidDownloadLeavesNothing();
     void fullDiskLeavesNoInstaller();
+    void withoutReleaseKeyNothingIsAsked();
+    void failureInUserLanguage_data();
+    void failureInUserLanguage();
+    void everyMessageTranslated_data();
+    void everyMessageTranslated();
 };

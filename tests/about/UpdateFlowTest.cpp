@@ -3,8 +3,10 @@
 #include "FakeDialogs.h"
 #include "LocalHttpServer.h"
 #include "LoopbackCertificate.h"
+#include "TestReleaseKeys.h"
 #include "about/ProgramInformation.h"
 #include "about/ProgramInformationDialog.h"
+#include "about/UpdateMessages.h"
 #include "i18n/Languages.h"
 #include "i18n/Localization.h"
 
@@ -25,7 +27,8 @@
 namespace {
 
 constexpr int waitMs = 10000;
-const QString installerName = QStringLiteral("HELIVANE-Setup-1.0_beta.exe");
+const QString offered = QStringLiteral("1.0.2");
+const QString installerName = QStringLiteral("HELIVANE-Setup-1.0.2.exe");
 const QString downloadingText = QStringLiteral("Downloading update...");
 const QString readyText = QStringLiteral("Online installer ready.");
 
@@ -47,6 +50,14 @@ QString upperSha256(const QByteArray& bytes) {
         QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toUpper());
 }
 
+// What a manifest says and what its signature covers.
+struct Release {
+    QString version = offered;
+    QString signedVersion = offered;
+    QString signedChannel = QStringLiteral("stable");
+    QByteArray seed = testReleaseSeed(); // empty: unsigned
+};
+
 LocalHttpServer::Response served(const QByteArray& body) {
     LocalHttpServer::Response response;
     response.body = body;
@@ -54,12 +65,16 @@ LocalHttpServer::Response served(const QByteArray& body) {
     return response;
 }
 
-LocalHttpServer::Response manifest(const QUrl& download, const QString& sha256) {
-    const QJsonObject object{{"product", "HELIVANE"},
-                             {"channel", "stable"},
-                             {"version", "1.0/beta"},
-                             {"primaryUrl", download.toString()},
-                             {"sha256", sha256}};
+LocalHttpServer::Response manifest(const QUrl& download, const QString& sha256,
+                                   const Release& release = Release()) {
+    QJsonObject object{{"product", "HELIVANE"},
+                       {"channel", "stable"},
+                       {"version", release.version},
+                       {"primaryUrl", download.toString()},
+                       {"sha256", sha256}};
+    if (!release.seed.isEmpty())
+        object.insert("signature", releaseSignature(release.seed, release.signedChannel,
+                                                    release.signedVersion, sha256));
     LocalHttpServer::Response response;
     response.body = QJsonDocument(object).toJson();
     response.headers = {{"Content-Type", "application/json"}};
@@ -78,18 +93,21 @@ QString downloadFolder() {
 }
 
 QString expectedDestination() {
-    return QDir(downloadFolder()).filePath(installerName);
+    return QDir(ProgramInformationDialog::installerFolder()).filePath(installerName);
 }
 
-// The installer and any partial file of its download.
-QStringList installerFiles() {
-    return QDir(downloadFolder())
-        .entryList({installerName + u'*'}, QDir::Files | QDir::Hidden, QDir::Name);
+// Everything in the download folder, with the installer folder's content.
+QStringList downloadedFiles() {
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    QStringList files = QDir(downloadFolder()).entryList(all, QDir::Name);
+    const QString folder = ProgramInformationDialog::installerFolder();
+    for (const QString& name : QDir(folder).entryList(all, QDir::Name))
+        files << QFileInfo(folder).fileName() + u'/' + name;
+    return files;
 }
 
 void removeInstallerFiles() {
-    for (const QString& name : installerFiles())
-        QFile::remove(QDir(downloadFolder()).filePath(name));
+    QDir(ProgramInformationDialog::installerFolder()).removeRecursively();
 }
 
 QByteArray fileBytes(const QString& path) {
@@ -132,6 +150,8 @@ struct DialogRun {
             if (!dialog)
                 return int(QDialog::Rejected);
             dialog->setInstallerLauncher(&launcher);
+            // Before the event loop runs, so before any answer can arrive.
+            dialog->setReleaseKeys(testReleaseKeys());
             dialog->setQuitFunction([this] {
                 savedAtQuit = saved;
                 ++quits;
@@ -152,8 +172,7 @@ struct DialogRun {
 
 // Waits for the check, clicks Update and waits until the download is handled.
 void checkAndDownload(ProgramInformationDialog& dialog) {
-    QTRY_COMPARE_WITH_TIMEOUT(labelText(dialog, "onlineVersionValue"), QStringLiteral("1.0/beta"),
-                              waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(labelText(dialog, "onlineVersionValue"), offered, waitMs);
     QCOMPARE(labelText(dialog, "updateStatus"), readyText);
     QVERIFY(updateButton(dialog).isEnabled());
 
@@ -165,6 +184,8 @@ void checkAndDownload(ProgramInformationDialog& dialog) {
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Release)
 
 UpdateFlowTest::UpdateFlowTest() = default;
 UpdateFlowTest::~UpdateFlowTest() = default;
@@ -201,8 +222,8 @@ void UpdateFlowTest::untrustedServerIsRefused() {
     run.run(server.url(QStringLiteral("/")), [&](ProgramInformationDialog& dialog) {
         QTRY_COMPARE_WITH_TIMEOUT(labelText(dialog, "onlineVersionValue"),
                                   QStringLiteral("Not available"), waitMs);
-        QVERIFY2(labelText(dialog, "updateStatus").startsWith(QStringLiteral("Network error:")),
-                 qPrintable(labelText(dialog, "updateStatus")));
+        QCOMPARE(labelText(dialog, "updateStatus"),
+                 updateMessage(UpdateMessage::SecureConnectionFailed));
         QVERIFY(!updateButton(dialog).isEnabled());
         run.bodyDone = true;
     });
@@ -215,7 +236,7 @@ void UpdateFlowTest::updateThroughDialog_data() {
     QTest::addColumn<bool>("tampered");
     QTest::addColumn<bool>("proceed");
     QTest::newRow("verified installer started") << false << true;
-    QTest::newRow("tampered installer rejected") << true << true;
+    QTest::newRow("valid signature, tampered installer") << true << true;
     QTest::newRow("unsaved changes kept") << false << false;
 }
 
@@ -249,9 +270,14 @@ void UpdateFlowTest::updateThroughDialog() {
     });
     QVERIFY(run.bodyDone);
 
-    // A rejected file stays where it is, as downloaded.
-    QCOMPARE(installerFiles(), QStringList{installerName});
-    QVERIFY(fileBytes(expectedDestination()) == sent);
+    // A rejected download is deleted; a verified one stays for a start by hand.
+    if (tampered) {
+        QCOMPARE(downloadedFiles(), QStringList());
+    } else {
+        QCOMPARE(downloadedFiles(),
+                 (QStringList{"HELIVANE-updates", "HELIVANE-updates/" + installerName}));
+        QVERIFY(fileBytes(expectedDestination()) == sent);
+    }
 
     if (tampered) {
         QCOMPARE(run.boxes.boxes.size(), 1);
@@ -338,8 +364,85 @@ void UpdateFlowTest::downloadRedirect() {
         QCOMPARE(run.launcher.calls, 1);
     } else {
         QCOMPARE(requestedPaths(server), (QStringList{"GET /stable.json", "GET /files/setup.exe"}));
-        QCOMPARE(installerFiles(), QStringList()); // neither the installer nor a partial file
+        QCOMPARE(downloadedFiles(), QStringList()); // neither the installer nor a partial file
         QCOMPARE(run.asked, 0);
         QCOMPARE(run.launcher.calls, 0);
     }
+}
+
+void UpdateFlowTest::refusedRelease_data() {
+    QTest::addColumn<Release>("release");
+    QTest::addColumn<bool>("hostileServer"); // the server setting was changed
+    QTest::addColumn<QString>("online");
+    QTest::addColumn<QString>("status");
+    const QString notAvailable = QStringLiteral("Not available");
+    const QString badSignature = updateMessage(UpdateMessage::BadSignature);
+
+    Release release;
+    release.seed.clear();
+    QTest::newRow("unsigned") << release << false << notAvailable
+                              << updateMessage(UpdateMessage::Unsigned);
+    release = Release();
+    release.seed = foreignReleaseSeed();
+    QTest::newRow("unknown key") << release << false << notAvailable << badSignature;
+    release = Release();
+    release.signedVersion = QStringLiteral("1.0.1");
+    QTest::newRow("signature over another version")
+        << release << false << notAvailable << badSignature;
+    release = Release();
+    release.signedChannel = QStringLiteral("beta");
+    QTest::newRow("signature over another channel")
+        << release << false << notAvailable << badSignature;
+    release = Release();
+    release.version = release.signedVersion = QStringLiteral("0.4.6");
+    QTest::newRow("downgrade, validly signed")
+        << release << false << "0.4.6" << updateMessage(UpdateMessage::OlderRelease, "0.4.6");
+    release = Release();
+    release.version = release.signedVersion = QStringLiteral("9.9.9.bat") + QChar(0);
+    QTest::newRow("release key cannot choose the extension")
+        << release << false << notAvailable << updateMessage(UpdateMessage::VersionNotNumbers);
+    release = Release();
+    release.seed = foreignReleaseSeed();
+    QTest::newRow("changed server setting, foreign-signed")
+        << release << true << notAvailable << badSignature;
+}
+
+void UpdateFlowTest::refusedRelease() {
+    QFETCH(Release, release);
+    QFETCH(bool, hostileServer);
+    QFETCH(QString, online);
+    QFETCH(QString, status);
+    const QByteArray installer = installerBytes();
+    LocalHttpServer server;
+    QVERIFY(server.startTls(loopbackServerConfiguration()));
+    LocalHttpServer hostile;
+    QVERIFY(hostile.startTls(loopbackServerConfiguration()));
+    LocalHttpServer& asked = hostileServer ? hostile : server;
+    asked.route(
+        QStringLiteral("/stable.json"),
+        manifest(asked.url(QStringLiteral("/files/setup.exe")), upperSha256(installer), release));
+    asked.route(QStringLiteral("/files/setup.exe"), served(installer));
+
+    DialogRun run;
+    run.run(asked.url(QStringLiteral("/")), [&](ProgramInformationDialog& dialog) {
+        QTRY_VERIFY_WITH_TIMEOUT(labelText(dialog, "updateStatus") !=
+                                     QStringLiteral("Checking online version..."),
+                                 waitMs);
+        QCOMPARE(labelText(dialog, "onlineVersionValue"), online);
+        QCOMPARE(labelText(dialog, "updateStatus"), status);
+        QVERIFY(!updateButton(dialog).isEnabled());
+        // Even a click that got through would not fetch it.
+        dialog.onUpdateClicked();
+        QCOMPARE(labelText(dialog, "updateStatus"), status);
+        run.bodyDone = true;
+    });
+    QVERIFY(run.bodyDone);
+    QCOMPARE(run.boxes.boxes.size(), 1);
+    QCOMPARE(run.boxes.boxes[0].kind, QStringLiteral("critical"));
+    QCOMPARE(run.launcher.calls, 0);
+    QCOMPARE(run.asked, 0);
+    QCOMPARE(requestedPaths(asked), QStringList{"GET /stable.json"});
+    if (hostileServer)
+        QVERIFY(server.requests.isEmpty());
+    QCOMPARE(downloadedFiles(), QStringList());
 }

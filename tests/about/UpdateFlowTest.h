@@ -24,6 +24,8 @@ private slots:
     void updateThroughDialog();
     void downloadRedirect_data();
     void downloadRedirect();
+    void refusedRelease_data();
+    void refusedRelease();
 
 private:
     std::unique_ptr<TrustedLoopbackCertificate> trust;

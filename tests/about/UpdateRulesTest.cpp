@@ -5,6 +5,7 @@
 #include "about/InstallerLauncher.h"
 #include "about/UpdateManifest.h"
 #include "about/UpdateRules.h"
+#include "about/release/ReleaseVersion.h"
 #include "i18n/Languages.h"
 
 #include <QCryptographicHash>
@@ -30,8 +31,10 @@ void UpdateRulesTest::newerVersion_data() {
                                                        << "0.4.7" << false;
     QTest::newRow("longer and greater") << "0.4.7.1"
                                         << "0.4.7" << true;
-    QTest::newRow("suffix ignored") << "0.4.8-rc1"
-                                    << "0.4.7" << true;
+    QTest::newRow("suffix: not a release version") << "0.4.8-rc1"
+                                                   << "0.4.7" << false;
+    QTest::newRow("junk after the numbers") << "0.5junk"
+                                            << "0.4.7" << false;
     QTest::newRow("no number") << "beta"
                                << "0.4.7" << false;
 }
@@ -80,25 +83,54 @@ void UpdateRulesTest::downloadLink() {
 
 void UpdateRulesTest::fileName_data() {
     QTest::addColumn<QString>("version");
-    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("name"); // empty: not a release version
+    QTest::newRow("three numbers") << "0.4.10"
+                                   << "HELIVANE-Setup-0.4.10.exe";
+    QTest::newRow("one number") << "2"
+                                << "HELIVANE-Setup-2.exe";
+    QTest::newRow("leading zeros read as numbers") << "01.002"
+                                                   << "HELIVANE-Setup-1.2.exe";
+    QTest::newRow("eight components, nine digits") << "1.2.3.4.5.6.7.999999999"
+                                                   << "HELIVANE-Setup-1.2.3.4.5.6.7.999999999.exe";
+    QTest::newRow("nine components") << "1.2.3.4.5.6.7.8.9"
+                                     << "";
+    QTest::newRow("ten digits") << "1.2345678901"
+                                << "";
+    QTest::newRow("extension and NUL") << QStringLiteral("9.9.9.bat") + QChar(0) << "";
+    QTest::newRow("extension") << "9.9.9.bat"
+                               << "";
+    QTest::newRow("junk") << "0.5junk"
+                          << "";
     QTest::newRow("slash") << "1.0/beta"
-                           << "HELIVANE-Setup-1.0_beta.exe";
+                           << "";
+    QTest::newRow("way out of the folder") << "../../x"
+                                           << "";
+    QTest::newRow("control character") << QStringLiteral("1.0") + QChar(7) << "";
+    QTest::newRow("right-to-left override") << QStringLiteral("1.0") + QChar(0x202E) + "exe.2"
+                                            << "";
+    QTest::newRow("other digits") << QStringLiteral("\u0661.\u0662") << "";
+    QTest::newRow("blank inside") << "1. 0"
+                                  << "";
+    QTest::newRow("surrounding blank") << " 1.0"
+                                       << "";
+    QTest::newRow("empty component") << "1..0"
+                                     << "";
+    QTest::newRow("trailing dot") << "1.0."
+                                  << "";
+    QTest::newRow("leading dot") << ".1"
+                                 << "";
+    QTest::newRow("sign") << "+1.0"
+                          << "";
     QTest::newRow("empty") << ""
-                           << "HELIVANE-Setup-latest.exe";
-    QTest::newRow("blank") << "   "
-                           << "HELIVANE-Setup-latest.exe";
-    QTest::newRow("trimmed") << " 0.4.10 "
-                             << "HELIVANE-Setup-0.4.10.exe";
-    QTest::newRow("every unusable character") << "a\\b/c:d*e?f\"g<h>i|j"
-                                              << "HELIVANE-Setup-a_b_c_d_e_f_g_h_i_j.exe";
-    QTest::newRow("no way out of the folder") << "../../x"
-                                              << "HELIVANE-Setup-.._.._x.exe";
+                           << "";
 }
 
 void UpdateRulesTest::fileName() {
     QFETCH(QString, version);
     QFETCH(QString, name);
-    QCOMPARE(installerFileName(version), name);
+    const QVersionNumber parsed = parseReleaseVersion(version);
+    QCOMPARE(parsed.isNull(), name.isEmpty());
+    QCOMPARE(installerFileName(parsed), name);
 }
 
 void UpdateRulesTest::digest_data() {
@@ -129,7 +161,7 @@ void UpdateRulesTest::digest() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("installer bytes");
     }
-    QCOMPARE(installerDigestMatches(path, published), accepted);
+    QCOMPARE(digestMatches(fileSha256(path), published), accepted);
 }
 
 void UpdateRulesTest::digestOfLargeFile() {
@@ -200,55 +232,60 @@ void UpdateRulesTest::manifestUrlForm() {
 
 void UpdateRulesTest::manifestParse_data() {
     QTest::addColumn<QByteArray>("json");
-    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("failure"); // -1: accepted
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("primary");
-    QTest::addColumn<QString>("sha256");
-    QTest::newRow("full") << QByteArray(R"({"product":"HELIVANE","version":"0.4.10",
-        "primaryUrl":"https://a.example/s.exe","secondaryUrl":"https://b.example/s.exe",
-        "sha256":"AB12","notes":"ignored"})")
-                          << true << "0.4.10"
+    QTest::addColumn<QString>("signature");
+    const int ok = -1;
+    QTest::newRow("full") << QByteArray(R"({"product":"HELIVANE","channel":"stable",
+        "version":"0.4.10","primaryUrl":"https://a.example/s.exe",
+        "secondaryUrl":"https://b.example/s.exe","sha256":"AB12","signature":"c2ln",
+        "notes":"ignored"})")
+                          << ok << "0.4.10"
                           << "https://a.example/s.exe"
-                          << "AB12";
-    QTest::newRow("no release") << QByteArray(R"({"version":""})") << true << ""
+                          << "c2ln";
+    QTest::newRow("no release") << QByteArray(R"({"version":""})") << ok << ""
                                 << ""
                                 << "";
-    QTest::newRow("null links") << QByteArray(R"({"version":"1.0","primaryUrl":null})") << true
-                                << "1.0"
-                                << ""
-                                << "";
-    QTest::newRow("version missing") << QByteArray(R"({"primaryUrl":"https://a/s"})") << false << ""
-                                     << ""
-                                     << "";
-    QTest::newRow("version a number") << QByteArray(R"({"version":1.0})") << false << ""
-                                      << ""
-                                      << "";
-    QTest::newRow("link a number") << QByteArray(R"({"version":"1","primaryUrl":5})") << false << ""
-                                   << ""
-                                   << "";
-    QTest::newRow("other product")
-        << QByteArray(R"({"product":"OTHER","version":"9"})") << false << ""
+    QTest::newRow("blanks around the version")
+        << QByteArray(R"({"version":" 1.0 ","primaryUrl":null})") << ok << "1.0"
         << ""
         << "";
-    QTest::newRow("array") << QByteArray("[]") << false << ""
-                           << ""
-                           << "";
-    QTest::newRow("broken") << QByteArray("{\"version\":") << false << ""
+    const auto refused = [](const char* name, const QByteArray& json, UpdateMessage why) {
+        QTest::newRow(name) << json << int(why) << ""
                             << ""
                             << "";
+    };
+    refused("version missing", R"({"primaryUrl":"https://a/s"})", UpdateMessage::ManifestNoVersion);
+    refused("version a number", R"({"version":1.0})", UpdateMessage::ManifestNoVersion);
+    refused("link a number", R"({"version":"1","primaryUrl":5})", UpdateMessage::ManifestMalformed);
+    refused("signature a number", R"({"version":"1","signature":5})",
+            UpdateMessage::ManifestMalformed);
+    refused("other product", R"({"product":"OTHER","version":"9"})", UpdateMessage::OtherProduct);
+    refused("other channel", R"({"channel":"beta","version":"9"})", UpdateMessage::OtherChannel);
+    refused("extension and NUL", R"({"version":"9.9.9.bat\u0000"})",
+            UpdateMessage::VersionNotNumbers);
+    refused("junk", R"({"version":"0.5junk"})", UpdateMessage::VersionNotNumbers);
+    refused("right-to-left override", R"({"version":"1.0\u202eexe"})",
+            UpdateMessage::VersionNotNumbers);
+    refused("control character", R"({"version":"1.0\u0001"})", UpdateMessage::VersionNotNumbers);
+    refused("array", "[]", UpdateMessage::ManifestUnreadable);
+    refused("broken", "{\"version\":", UpdateMessage::ManifestUnreadable);
 }
 
 void UpdateRulesTest::manifestParse() {
     QFETCH(QByteArray, json);
-    QFETCH(bool, ok);
-    const ManifestResult result = parseUpdateManifest(json, QStringLiteral("HELIVANE"));
-    QCOMPARE(result.ok, ok);
-    QCOMPARE(result.error.isEmpty(), ok);
-    if (!ok)
+    QFETCH(int, failure);
+    const ManifestResult result =
+        parseUpdateManifest(json, QStringLiteral("HELIVANE"), QStringLiteral("stable"));
+    QCOMPARE(result.ok, failure < 0);
+    if (!result.ok) {
+        QCOMPARE(int(result.failure), failure);
         return;
+    }
     QTEST(result.info.version, "version");
     QTEST(result.info.primaryLink, "primary");
-    QTEST(result.info.sha256, "sha256");
+    QTEST(result.info.signature, "signature");
 }
 
 void UpdateRulesTest::settingsOverrideAndFallback() {

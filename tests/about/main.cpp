@@ -1,4 +1,5 @@
 #include "ProgramInformationDialogTest.h"
+#include "ReleaseSigningTest.h"
 #include "UpdateClientTest.h"
 #include "UpdateFlowTest.h"
 #include "UpdateRulesTest.h"
@@ -20,6 +21,10 @@ int main(int argc, char** argv) {
     {
         UpdateRulesTest rules;
         status |= QTest::qExec(&rules, argc, argv);
+    }
+    {
+        ReleaseSigningTest signing;
+        status |= QTest::qExec(&signing, argc, argv);
     }
     {
         UpdateClientTest client;

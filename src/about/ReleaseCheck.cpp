@@ -1,0 +1,25 @@
+#include "about/ReleaseCheck.h"
+
+#include "about/release/Ed25519.h"
+#include "about/release/ReleaseText.h"
+#include "about/release/ReleaseVersion.h"
+
+std::optional<UpdateMessage> releaseRefusal(const UpdateInfo& info, const QString& product,
+                                            const QString& channel,
+                                            const QList<QByteArray>& releaseKeys) {
+    if (releaseKeys.isEmpty())
+        return UpdateMessage::NoReleaseKey;
+    if (parseReleaseVersion(info.version).isNull())
+        return UpdateMessage::VersionNotNumbers;
+    const QString sha256 = info.sha256.trimmed();
+    if (!isSha256Hex(sha256))
+        return UpdateMessage::NoDigest;
+    if (info.signature.isEmpty())
+        return UpdateMessage::Unsigned;
+    const auto signature = decodeStrictBase64(info.signature.trimmed());
+    if (!signature ||
+        !ed25519::verifyWithAny(
+            releaseKeys, canonicalReleaseText(product, channel, info.version, sha256), *signature))
+        return UpdateMessage::BadSignature;
+    return std::nullopt;
+}

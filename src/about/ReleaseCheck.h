@@ -1,0 +1,17 @@
+#pragma once
+
+#include "about/UpdateInfo.h"
+#include "about/UpdateMessages.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// An answer may be offered and its installer started only when one of the
+// release keys signed "<product>\n<channel>\n<version>\n<sha256>\n" with the
+// channel this program asked for. Returns why not, or nullopt when signed.
+std::optional<UpdateMessage> releaseRefusal(const UpdateInfo& info, const QString& product,
+                                            const QString& channel,
+                                            const QList<QByteArray>& releaseKeys);

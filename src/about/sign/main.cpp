@@ -1,0 +1,203 @@
+// helivane-sign: the release side of signed updates. Generates the release key
+// pair, signs an installer and writes the release manifest. Built with the
+// project, never installed with the program.
+#include "about/release/Ed25519.h"
+#include "about/release/ReleaseText.h"
+#include "about/release/ReleaseVersion.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QSaveFile>
+#include <QStringList>
+#include <QUrl>
+
+#include <cstdio>
+
+namespace {
+
+const char* const usage =
+    "Usage:\n"
+    "  helivane-sign keygen <private-key-file>\n"
+    "      Creates a new release key pair. The private key goes to the new file\n"
+    "      (owner read/write only); the public key is printed, ready for\n"
+    "      -DHELIVANE_RELEASE_PUBLIC_KEYS=<public key>.\n"
+    "  helivane-sign public-key <private-key-file>\n"
+    "      Prints the public key of a private key file.\n"
+    "  helivane-sign sign --key <private-key-file> --version <x.y.z>\n"
+    "                     --installer <file> --primary-url <https url>\n"
+    "                     [--secondary-url <https url>] [--channel <name>]\n"
+    "                     --output <manifest file>\n"
+    "      Signs the installer's SHA-256 with version and channel (default\n"
+    "      \"stable\") and writes the release manifest.\n";
+
+const QString product = QStringLiteral("HELIVANE");
+constexpr qint64 readSize = 1048576;
+
+int fail(const QString& message) {
+    std::fprintf(stderr, "helivane-sign: %s\n", qPrintable(message));
+    return 1;
+}
+
+void print(const QString& line) {
+    std::printf("%s\n", qPrintable(line));
+}
+
+std::optional<QByteArray> readPrivateSeed(const QString& path, QString& error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("cannot read the private key %1: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    // Like ssh, refuse a private key that others could read.
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther;
+#ifndef Q_OS_WIN
+    if (file.permissions() & others) {
+        error = QStringLiteral("the private key %1 is readable by other users; "
+                               "make it owner-only (chmod 600)")
+                    .arg(path);
+        return std::nullopt;
+    }
+#else
+    Q_UNUSED(others);
+#endif
+    const auto seed = ed25519::privateSeedFromPem(file.readAll());
+    if (!seed)
+        error = QStringLiteral("%1 is not an Ed25519 private key").arg(path);
+    return seed;
+}
+
+int keygen(const QString& path) {
+    const auto seed = ed25519::generatePrivateSeed();
+    const auto publicKey = seed ? ed25519::publicKeyOf(*seed) : std::nullopt;
+    const QByteArray pem = seed ? ed25519::privateSeedToPem(*seed) : QByteArray();
+    if (!publicKey || pem.isEmpty())
+        return fail(QStringLiteral("key generation failed"));
+    QFile file(path);
+    // Created owner-only from the start; an existing key is never overwritten.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return fail(
+            QStringLiteral("cannot create the private key %1: %2").arg(path, file.errorString()));
+    if (file.write(pem) != pem.size() || !file.flush()) {
+        file.close();
+        file.remove();
+        return fail(QStringLiteral("cannot write the private key %1").arg(path));
+    }
+    file.close();
+    print(QStringLiteral("Private key written to %1 (keep it offline; it is not printed).")
+              .arg(path));
+    print(QStringLiteral("Public key: %1").arg(QString::fromLatin1(publicKey->toBase64())));
+    return 0;
+}
+
+int publicKey(const QString& path) {
+    QString error;
+    const auto seed = readPrivateSeed(path, error);
+    if (!seed)
+        return fail(error);
+    const auto key = ed25519::publicKeyOf(*seed);
+    if (!key)
+        return fail(QStringLiteral("%1 holds no usable key").arg(path));
+    print(QString::fromLatin1(key->toBase64()));
+    return 0;
+}
+
+std::optional<QString> fileSha256(const QString& path, QString& error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("cannot read the installer %1: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray buffer(readSize, Qt::Uninitialized);
+    for (qint64 count; (count = file.read(buffer.data(), readSize)) != 0;) {
+        if (count < 0) {
+            error = QStringLiteral("cannot read the installer %1").arg(path);
+            return std::nullopt;
+        }
+        hash.addData(QByteArrayView(buffer.constData(), count));
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+bool isHttpsLink(const QString& link) {
+    const QUrl url(link, QUrl::StrictMode);
+    return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+}
+
+int signRelease(const QMap<QString, QString>& options) {
+    for (const char* required : {"key", "version", "installer", "primary-url", "output"})
+        if (options.value(QLatin1String(required)).isEmpty())
+            return fail(QStringLiteral("--%1 is required\n%2")
+                            .arg(QLatin1String(required), QLatin1String(usage)));
+    const QString channel = options.value(QStringLiteral("channel"), QStringLiteral("stable"));
+    if (!isValidChannelName(channel))
+        return fail(QStringLiteral("the channel may hold letters, digits, '-' and '_' only"));
+    const QVersionNumber version = parseReleaseVersion(options.value(QStringLiteral("version")));
+    if (version.isNull())
+        return fail(QStringLiteral("the version must be dotted numbers, such as 0.4.10"));
+    const QString primary = options.value(QStringLiteral("primary-url"));
+    const QString secondary = options.value(QStringLiteral("secondary-url"));
+    if (!isHttpsLink(primary) || (!secondary.isEmpty() && !isHttpsLink(secondary)))
+        return fail(QStringLiteral("download links must be https addresses with a host"));
+
+    QString error;
+    const auto seed = readPrivateSeed(options.value(QStringLiteral("key")), error);
+    if (!seed)
+        return fail(error);
+    const auto sha256 = fileSha256(options.value(QStringLiteral("installer")), error);
+    if (!sha256)
+        return fail(error);
+    const QString versionText = version.toString();
+    const auto signature =
+        ed25519::sign(*seed, canonicalReleaseText(product, channel, versionText, *sha256));
+    if (!signature)
+        return fail(QStringLiteral("signing failed"));
+
+    QJsonObject manifest{
+        {"product", product},     {"channel", channel},
+        {"version", versionText}, {"primaryUrl", primary},
+        {"sha256", *sha256},      {"signature", QString::fromLatin1(signature->toBase64())}};
+    if (!secondary.isEmpty())
+        manifest.insert(QStringLiteral("secondaryUrl"), secondary);
+    const QString output = options.value(QStringLiteral("output"));
+    QSaveFile file(output);
+    const QByteArray json = QJsonDocument(manifest).toJson(QJsonDocument::Indented);
+    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
+        return fail(QStringLiteral("cannot write the manifest %1").arg(output));
+    print(QStringLiteral("Signed %1 %2 (%3); manifest written to %4")
+              .arg(channel, versionText, *sha256, output));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    const QString command = args.isEmpty() ? QString() : args.takeFirst();
+    if ((command == QLatin1String("keygen") || command == QLatin1String("public-key")) &&
+        args.size() == 1)
+        return command == QLatin1String("keygen") ? keygen(args[0]) : publicKey(args[0]);
+    if (command == QLatin1String("sign")) {
+        QMap<QString, QString> options;
+        static const QStringList known = {"key",         "version",       "installer", "channel",
+                                          "primary-url", "secondary-url", "output"};
+        for (int i = 0; i < args.size(); i += 2) {
+            const QString name = args[i].mid(2);
+            if (!args[i].startsWith(QLatin1String("--")) || !known.contains(name) ||
+                i + 1 >= args.size() || options.contains(name))
+                return fail(QStringLiteral("unexpected argument %1\n%2")
+                                .arg(args[i], QLatin1String(usage)));
+            options.insert(name, args[i + 1]);
+        }
+        return signRelease(options);
+    }
+    std::fputs(usage, command == QLatin1String("--help") ? stdout : stderr);
+    return command == QLatin1String("--help") ? 0 : 2;
+}
