@@ -21,6 +21,7 @@ namespace {
 
 const char* const usage =
     "Usage:\n"
+    "  helivane-sign help\n"
     "  helivane-sign keygen <private-key-file>\n"
     "      Creates a new release key pair. The private key goes to the new file\n"
     "      (owner read/write only); the public key is printed, ready for\n"
@@ -198,6 +199,8 @@ int main(int argc, char** argv) {
         }
         return signRelease(options);
     }
-    std::fputs(usage, command == QLatin1String("--help") ? stdout : stderr);
-    return command == QLatin1String("--help") ? 0 : 2;
+    // "help" asks for this text; anything else unknown gets it as an error.
+    const bool help = command == QLatin1String("help");
+    std::fputs(usage, help ? stdout : stderr);
+    return help ? 0 : 2;
 }
