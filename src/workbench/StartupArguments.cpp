@@ -2,11 +2,24 @@
 
 #include "i18n/Languages.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 const QString EXPORT_CSV = QStringLiteral("--export-csv");
 const QString EXPORT_PDF = QStringLiteral("--export-pdf");
 const QString LANGUAGE = QStringLiteral("--language");
+
+bool sameFile(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    if (first.exists() && second.exists())
+        return first.canonicalFilePath() == second.canonicalFilePath();
+    return QDir::cleanPath(first.absoluteFilePath()) == QDir::cleanPath(second.absoluteFilePath());
+}
 
 int languageForCode(const QString& code) {
     for (int i = 0; i < LANGUAGE_COUNT; ++i) {
@@ -38,8 +51,14 @@ StartupRequest parseBatchExport(const QStringList& arguments) {
                 return bad(argument);
             if (!request.projectPath.isEmpty() && project != request.projectPath)
                 return bad(project);
+            // An output over the project or over the other output would
+            // destroy a file the user keeps.
+            const QString& target = arguments[i + 2];
+            if (sameFile(target, project) || sameFile(target, request.csvPath) ||
+                sameFile(target, request.pdfPath))
+                return bad(target);
             request.projectPath = project;
-            out = arguments[i + 2];
+            out = target;
             i += 2;
         } else if (argument == LANGUAGE) {
             if (request.language >= 0 || i + 1 >= arguments.size())

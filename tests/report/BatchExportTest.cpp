@@ -168,6 +168,12 @@ void BatchExportTest::exitStatusAndReason_data() {
     QTest::newRow("two projects") << QStringList{csv, p, "a.csv", pdf, "q.helivane", "a.pdf"}
                                   << true << 2 << "Invalid or incomplete argument: q.helivane"
                                   << QStringList{};
+    QTest::newRow("output over the project")
+        << QStringList{csv, p, "./p.helivane"} << true << 2
+        << "Invalid or incomplete argument: ./p.helivane" << QStringList{};
+    QTest::newRow("both outputs one file")
+        << QStringList{csv, p, "out", pdf, p, "out"} << true << 2
+        << "Invalid or incomplete argument: out" << QStringList{};
     QTest::newRow("project missing") << QStringList{csv, "none.helivane", "out.csv"} << true << 1
                                      << "Cannot read the project none.helivane: " << QStringList{};
     QTest::newRow("not a project") << QStringList{csv, "junk.helivane", "out.csv"} << true << 1
