@@ -121,7 +121,7 @@ void ProgramInformationDialogTest::showsContentAndStartsCheck() {
             auto* buttons = dialog.findChild<QDialogButtonBox*>();
             QVERIFY(buttons->button(QDialogButtonBox::Close));
 
-            // The check started before the dialog ran.
+            // The check runs as soon as the dialog does.
             QTRY_COMPARE(labelText(dialog, "onlineVersionValue"), QStringLiteral("Not available"));
             QCOMPARE(labelText(dialog, "updateStatus"), updateMessage(UpdateMessage::NoReleaseKey));
             buttons->button(QDialogButtonBox::Close)->click();
@@ -450,22 +450,27 @@ void ProgramInformationDialogTest::checkAgainstLocalServer() {
 
 void ProgramInformationDialogTest::screenshots() {
     // Pictures for a look at the layout; they land in the test's working folder.
+    const std::optional<UpdateMessage> none;
     const struct {
         int language;
-        bool failed;
+        std::optional<UpdateMessage> failure;
         const char* file;
-    } shots[] = {{CatalogEnglish, false, "about-dialog-en.png"},
-                 {CatalogChinese, false, "about-dialog-zh.png"},
-                 {CatalogGerman, false, "about-dialog-de.png"},
-                 {CatalogItalian, false, "about-dialog-it.png"},
-                 {CatalogEnglish, true, "about-dialog-error-en.png"},
-                 {CatalogGerman, true, "about-dialog-error-de.png"},
-                 {CatalogRussian, true, "about-dialog-error-ru.png"}};
+    } shots[] = {
+        {CatalogEnglish, none, "about-dialog-en.png"},
+        {CatalogChinese, none, "about-dialog-zh.png"},
+        {CatalogGerman, none, "about-dialog-de.png"},
+        {CatalogItalian, none, "about-dialog-it.png"},
+        {CatalogEnglish, UpdateMessage::BadSignature, "about-dialog-error-en.png"},
+        {CatalogGerman, UpdateMessage::BadSignature, "about-dialog-error-de.png"},
+        {CatalogRussian, UpdateMessage::BadSignature, "about-dialog-error-ru.png"},
+        {CatalogFrench, UpdateMessage::NoReleaseKey, "about-dialog-nokey-fr.png"},
+        {CatalogChinese, UpdateMessage::NoReleaseKey, "about-dialog-nokey-zh.png"},
+        {CatalogSpanish, UpdateMessage::SecureConnectionFailed, "about-dialog-tls-es.png"}};
     for (const auto& shot : shots) {
         Localization::instance().setLanguage(shot.language);
         TrustingDialog dialog;
-        if (shot.failed)
-            dialog.onNetworkError(updateMessage(UpdateMessage::BadSignature));
+        if (shot.failure)
+            dialog.onNetworkError(updateMessage(*shot.failure));
         else
             dialog.onUpdateChecked(release("0.4.10", "https://dl.example/setup.exe"));
         dialog.show();
