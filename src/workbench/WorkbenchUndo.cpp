@@ -23,6 +23,7 @@ namespace {
 
 enum TypingSource { TITLE = 1, NOTES = 2 };
 constexpr int NOT_TYPING = -1;
+constexpr int UNDO_LIMIT = 500;
 
 bool isHistoryKey(const QKeyEvent* key) {
     const QKeyCombination combination = key->keyCombination();
@@ -54,6 +55,9 @@ WorkbenchSnapshot Workbench::snapshot() const {
 
 void Workbench::createUndoHistory() {
     undoStack = new QUndoStack(this);
+    // Each step keeps two copies of the project, catalogue included: a bound
+    // keeps a long session with a large catalogue small.
+    undoStack->setUndoLimit(UNDO_LIMIT);
     QAction* undo = undoStack->createUndoAction(this);
     undo->setObjectName(QStringLiteral("undoAction"));
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
