@@ -77,6 +77,7 @@ private slots:
     void newAndOpenStartAFreshHistory();
     void keysReachTheHistoryFromTextFields_data();
     void keysReachTheHistoryFromTextFields();
+    void keysWorkInAToolWindow();
 };
 
 void UndoTest::everyChangeIsOneStepBackAndForth_data() {
@@ -232,6 +233,23 @@ void UndoTest::keysReachTheHistoryFromTextFields() {
     QTest::keySequence(target, QKeySequence(Qt::CTRL | Qt::Key_Z));
     QTest::keyClicks(target, QStringLiteral("!"));
     QCOMPARE(textOf(), before + QLatin1Char('!'));
+}
+
+void UndoTest::keysWorkInAToolWindow() {
+    WorkbenchFixture f;
+    Workbench& w = f.window();
+    w.show();
+    w.toolsPanel->showTool(0);
+    QWidget* tool = w.toolsPanel->toolWindow(0);
+    tool->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(tool));
+    auto* target = w.toolsPanel->findChild<QDoubleSpinBox*>(QStringLiteral("targetL"));
+    target->setFocus();
+    target->setValue(47);
+    QTest::keySequence(target, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QCOMPARE(target->value(), 100.0);
+    QTest::keySequence(target, QKeySequence(Qt::CTRL | Qt::Key_Y));
+    QCOMPARE(target->value(), 47.0);
 }
 
 std::unique_ptr<QObject> makeUndoTest() {
