@@ -7,6 +7,7 @@
 #include "about/ProgramInformation.h"
 #include "about/ProgramInformationDialog.h"
 #include "about/UpdateMessages.h"
+#include "about/release/ReleaseText.h"
 #include "i18n/Languages.h"
 #include "i18n/Localization.h"
 
@@ -17,10 +18,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QSslSocket>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -142,6 +145,7 @@ struct DialogRun {
     int quits = 0;
     int savedAtQuit = -1;
     bool bodyDone = false;
+    QList<QByteArray> keys = testReleaseKeys();
 
     void run(const QUrl& server, const std::function<void(ProgramInformationDialog&)>& body) {
         QSettings().setValue(QStringLiteral("update/serverUrl"), server.toString());
@@ -151,7 +155,7 @@ struct DialogRun {
                 return int(QDialog::Rejected);
             dialog->setInstallerLauncher(&launcher);
             // Before the event loop runs, so before any answer can arrive.
-            dialog->setReleaseKeys(testReleaseKeys());
+            dialog->setReleaseKeys(keys);
             dialog->setQuitFunction([this] {
                 savedAtQuit = saved;
                 ++quits;
@@ -445,4 +449,58 @@ void UpdateFlowTest::refusedRelease() {
     if (hostileServer)
         QVERIFY(server.requests.isEmpty());
     QCOMPARE(downloadedFiles(), QStringList());
+}
+
+void UpdateFlowTest::publishedWithReleaseTool() {
+    // A release made the way the README tells a maintainer: keygen, build with
+    // the printed key, sign, upload.
+    QTemporaryDir scratch;
+    const auto tool = [](const QStringList& arguments) {
+        QProcess process;
+        process.start(QStringLiteral(HELIVANE_SIGN_TOOL), arguments);
+        process.waitForFinished(30000);
+        return process.exitCode() == 0 ? QString::fromUtf8(process.readAllStandardOutput())
+                                       : QString();
+    };
+    const QString key = scratch.filePath(QStringLiteral("release-key.pem"));
+    const QString printed = tool({QStringLiteral("keygen"), key});
+    const auto keys = parseReleaseKeyList(
+        printed.section(QStringLiteral("Public key: "), 1).section(u'\n', 0, 0).trimmed());
+    QVERIFY2(keys && keys->size() == 1, qPrintable(printed));
+
+    const QByteArray installer = installerBytes();
+    const QString setup = scratch.filePath(installerName);
+    {
+        QFile file(setup);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(installer);
+    }
+    LocalHttpServer server;
+    QVERIFY(server.startTls(loopbackServerConfiguration()));
+    const QString manifestPath = scratch.filePath(QStringLiteral("stable.json"));
+    QVERIFY(
+        !tool({"sign", "--key", key, "--version", offered, "--installer", setup, "--primary-url",
+               server.url(QStringLiteral("/files/") + installerName).toString(), "--output",
+               manifestPath})
+             .isEmpty());
+    QFile manifestFile(manifestPath);
+    QVERIFY(manifestFile.open(QIODevice::ReadOnly));
+    server.route(QStringLiteral("/stable.json"), served(manifestFile.readAll()));
+    server.route(QStringLiteral("/files/") + installerName, served(installer));
+
+    DialogRun run;
+    run.keys = *keys;
+    run.run(server.url(QStringLiteral("/")), [&](ProgramInformationDialog& dialog) {
+        checkAndDownload(dialog);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(labelText(dialog, "updateStatus"), readyText);
+        run.bodyDone = true;
+    });
+    QVERIFY(run.bodyDone);
+    QVERIFY(run.boxes.boxes.isEmpty());
+    QCOMPARE(run.launcher.calls, 1);
+    QCOMPARE(run.launcher.path,
+             QDir::toNativeSeparators(QFileInfo(expectedDestination()).absoluteFilePath()));
+    QVERIFY(fileBytes(expectedDestination()) == installer);
 }

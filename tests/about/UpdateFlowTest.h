@@ -26,6 +26,7 @@ private slots:
     void downloadRedirect();
     void refusedRelease_data();
     void refusedRelease();
+    void publishedWithReleaseTool();
 
 private:
     std::unique_ptr<TrustedLoopbackCertificate> trust;
