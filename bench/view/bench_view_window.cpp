@@ -6,6 +6,7 @@
 #include "workbench/Workbench.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QSettings>
 #include <QTableWidget>
@@ -15,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -80,6 +82,33 @@ void twoLayersOf500Turns(benchmark::State& state) {
 }
 BENCHMARK(twoLayersOf500Turns)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Window changes that leave the model as it is: the label tells how many model
+// frames were rasterized while they ran (none is the point).
+void repaintWithoutNewFrames(benchmark::State& state, const std::function<void(bool)>& change) {
+    chooseCoil(false);
+    const int before = window->modelView->renderedFrames();
+    bool flip = false;
+    for (auto _ : state) {
+        change(flip = !flip);
+        QApplication::processEvents();
+    }
+    state.SetLabel(std::to_string(window->modelView->renderedFrames() - before) +
+                   " model frames rasterized");
+}
+
+void editKeepingTheRow(benchmark::State& state) {
+    // The radial space changes the table but not the selected 3-layer row.
+    repaintWithoutNewFrames(
+        state, [](bool flip) { window->dimensionSpins[2]->setValue(flip ? 15.9 : 16.0); });
+}
+BENCHMARK(editKeepingTheRow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void switchLanguage(benchmark::State& state) {
+    repaintWithoutNewFrames(
+        state, [](bool flip) { window->languageCombo->setCurrentIndex(flip ? 3 : 1); });
+}
+BENCHMARK(switchLanguage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 class GoalReporter final : public benchmark::ConsoleReporter {
 public:
     using ConsoleReporter::ConsoleReporter;
@@ -97,7 +126,8 @@ public:
                                                      {"twoLayersOf500Turns", 25.0}};
         std::printf("\n%-24s %16s %9s\n", "Mouse move to repaint", "1460 x 900, ms", "goal ms");
         for (const auto& [name, ms] : times)
-            std::printf("%-24s %16.2f %9.0f\n", name.c_str(), ms, goals.at(name));
+            if (goals.count(name))
+                std::printf("%-24s %16.2f %9.0f\n", name.c_str(), ms, goals.at(name));
     }
 
 private:

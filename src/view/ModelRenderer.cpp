@@ -12,11 +12,12 @@
 
 namespace {
 
-// Everything the model image depends on; texts are drawn on top and do not count.
+// Everything the model image depends on; texts are drawn on top and do not
+// count, and neither do the radial space and the bare copper, which the model
+// does not show.
 bool sameImage(const CoilViewState& a, const CoilViewState& b) {
     const coil::CoilGeometry &g = a.geometry, &h = b.geometry;
-    return g.formerMm == h.formerMm && g.lengthMm == h.lengthMm && g.radialMm == h.radialMm &&
-           g.copperMm == h.copperMm && g.insulatedMm == h.insulatedMm &&
+    return g.formerMm == h.formerMm && g.lengthMm == h.lengthMm && g.insulatedMm == h.insulatedMm &&
            a.row.layers == b.row.layers && a.row.totalTurns == b.row.totalTurns &&
            a.singleLayer == b.singleLayer && a.dark == b.dark && a.yaw == b.yaw &&
            a.pitch == b.pitch && a.zoom == b.zoom && a.size == b.size &&

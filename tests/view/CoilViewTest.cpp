@@ -82,6 +82,7 @@ protected:
 enum class Change {
     SameCoil,
     OtherResults,
+    OtherRadialSpace,
     OtherTurns,
     Texts,
     SameTexts,
@@ -396,6 +397,8 @@ void CoilViewTest::repaintsOnlyWhatChanged_data() {
     QTest::addColumn<int>("rendered"); // model frames rasterized anew
     QTest::newRow("the same coil again") << Change::SameCoil << false << 0;
     QTest::newRow("same coil, other electrical results") << Change::OtherResults << true << 0;
+    QTest::newRow("other radial space: the model shows none of it")
+        << Change::OtherRadialSpace << true << 0;
     QTest::newRow("other turns") << Change::OtherTurns << true << 1;
     QTest::newRow("new texts: only the caption is drawn again") << Change::Texts << true << 0;
     QTest::newRow("the same texts again") << Change::SameTexts << false << 0;
@@ -429,6 +432,12 @@ void CoilViewTest::repaintsOnlyWhatChanged() {
         row.inductanceUh = 12.5;
         view.setCoil(s.geometry, row, false);
         break;
+    case Change::OtherRadialSpace: {
+        coil::CoilGeometry wider = s.geometry;
+        wider.radialMm = 15.0;
+        view.setCoil(wider, row, false);
+        break;
+    }
     case Change::OtherTurns:
         row.totalTurns = 66;
         view.setCoil(s.geometry, row, false);
