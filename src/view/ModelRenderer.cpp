@@ -390,13 +390,32 @@ void ModelRenderer::paint(QPainter& target, const CoilModelPainter& painter) {
 // widget's paint event, kept for repaints that show the same frame.
 void ModelRenderer::compose(const QImage& model, const CoilViewState& s, const QSize& device,
                             double ratio) {
-    if (composed.size() != device)
+    if (composed.size() != device) {
         composed = QImage(device, QImage::Format_ARGB32_Premultiplied);
+        // Views of horizontal bands of the same pixels, for one painter each.
+        const int count = std::min(2 * workers.concurrency(), std::max(1, device.height() / 16));
+        composedBands.clear();
+        uchar* bits = composed.bits();
+        for (int band = 0; band < count; ++band) {
+            const int from = int(partStart(std::size_t(device.height()), count, band));
+            const int to = int(partStart(std::size_t(device.height()), count, band + 1));
+            composedBands.push_back({QImage(bits, device.width(), device.height(),
+                                            composed.bytesPerLine(), composed.format()),
+                                     QRect(0, from, device.width(), to - from)});
+        }
+    }
     composed.setDevicePixelRatio(ratio);
-    QPainter p(&composed);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    p.fillRect(QRectF(0.0, 0.0, s.size.width(), s.size.height()), background);
-    p.drawImage(QRectF(0.0, 0.0, s.size.width(), s.size.height()), model);
+    // Each band paints the whole picture clipped to its rows, with the same
+    // transformation as one painter on the whole image: the same pixels.
+    const QRectF widget(0.0, 0.0, s.size.width(), s.size.height());
+    workers.run(int(composedBands.size()), [&](int band) {
+        QPainter p(&composedBands[std::size_t(band)].view);
+        p.setClipRect(composedBands[std::size_t(band)].rows);
+        p.setWorldTransform(QTransform::fromScale(ratio, ratio));
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p.fillRect(widget, background);
+        p.drawImage(widget, model);
+    });
     composedValid = true;
 }

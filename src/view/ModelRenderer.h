@@ -73,6 +73,11 @@ private:
     QImage colour;
     std::vector<float> depth;
     QImage composed; // the model scaled to the widget, in device pixels
+    struct ComposedBand {
+        QImage view; // over composed's pixels, pixel ratio 1
+        QRect rows;
+    };
+    std::vector<ComposedBand> composedBands;
     bool composedValid = false;
 
     // The scene of the current frame; sizes are kept apart from the vectors so
