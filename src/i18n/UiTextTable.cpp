@@ -584,6 +584,24 @@ const UiTextEntry uiTextTable[] = {
         "le fichier n’a pas pu être écrit entièrement",
         "die Datei konnte nicht vollständig geschrieben werden",
         "el archivo no se pudo escribir por completo"}},
+    {"diskFullCause", {
+        "Causa: spazio esaurito sul disco.",
+        "Cause: no space left on the disk.",
+        "Cause : plus d’espace libre sur le disque.",
+        "Ursache: kein freier Speicherplatz auf dem Datenträger.",
+        "Causa: no queda espacio en el disco."}},
+    {"accessDeniedCause", {
+        "Causa: permesso negato per questo file o cartella.",
+        "Cause: permission denied for this file or folder.",
+        "Cause : autorisation refusée pour ce fichier ou ce dossier.",
+        "Ursache: keine Berechtigung für diese Datei oder diesen Ordner.",
+        "Causa: permiso denegado para este archivo o carpeta."}},
+    {"readOnlyCause", {
+        "Causa: il disco è di sola lettura.",
+        "Cause: the disk is read-only.",
+        "Cause : le disque est en lecture seule.",
+        "Ursache: Der Datenträger ist schreibgeschützt.",
+        "Causa: el disco es de solo lectura."}},
 };
 // clang-format on
 

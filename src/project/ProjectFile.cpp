@@ -1,6 +1,7 @@
 #include "project/ProjectFile.h"
 
 #include "coil/NumericFields.h"
+#include "project/FileProblem.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -104,6 +105,12 @@ CoilGeometry geometryFromJson(const QJsonObject& o) {
 const QByteArray RAW_BYTE_ORDER_MARK = QByteArrayLiteral("\xEF\xBB\xBF");
 const QByteArray ESCAPED_BYTE_ORDER_MARK = QByteArrayLiteral("\\ufeff");
 
+// The cause is read first, before anything else can overwrite it.
+[[noreturn]] void failWriting(const QSaveFile& file) {
+    const FileProblem problem = lastFileProblem();
+    throw FileError(file.errorString(), problem);
+}
+
 } // namespace
 
 QByteArray projectToJson(const ProjectDocument& document) {
@@ -130,16 +137,17 @@ void writeProjectFile(const QString& path, const ProjectDocument& document) {
     const QByteArray text = projectToJson(document);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        fail(file.errorString());
+        failWriting(file);
     // Flush before committing: a write that fails while the buffer drains
     // (disk full) is not reported by commit() itself.
     if (file.write(text) != text.size() || !file.flush() || file.error() != QFileDevice::NoError) {
+        const FileProblem problem = lastFileProblem();
         const QString error = file.errorString();
         file.cancelWriting();
-        fail(error);
+        throw FileError(error, problem);
     }
     if (!file.commit())
-        fail(file.errorString());
+        failWriting(file);
 }
 
 ProjectDocument projectFromJson(const QByteArray& bytes) {

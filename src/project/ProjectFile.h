@@ -9,8 +9,9 @@ namespace coil {
 
 constexpr qint64 MAX_PROJECT_FILE_BYTES = 2097152; // 2 MiB
 
-// Validates, then writes atomically. Throws std::runtime_error / std::invalid_argument;
-// an existing file at path is left as it was on failure.
+// Validates, then writes atomically. Throws std::runtime_error / std::invalid_argument,
+// coil::FileError when the file itself fails; an existing file at path is left
+// as it was on failure.
 void writeProjectFile(const QString& path, const ProjectDocument& document);
 
 // Reads and validates. Throws on failure; returns a complete document only.

@@ -4,6 +4,7 @@
 #include "i18n/TextTables.h"
 #include "workbench/AppIdentity.h"
 #include "workbench/Dialogs.h"
+#include "workbench/FileProblemText.h"
 #include "workbench/Workbench.h"
 
 #include <QSaveFile>
@@ -25,10 +26,15 @@ QString cellText(const QTableWidget& table, int row, int column) {
 
 } // namespace
 
-bool writeResultsCsv(const Workbench& window, const QString& path, QString* error) {
+bool writeResultsCsv(const Workbench& window, const QString& path, QString* error,
+                     coil::FileProblem* problem) {
     const QTableWidget& table = *window.resultsTable;
     QSaveFile file(path);
-    auto failed = [&file, error] {
+    auto failed = [&file, error, problem] {
+        // The cause first, before anything else can overwrite it.
+        const coil::FileProblem cause = coil::lastFileProblem();
+        if (problem)
+            *problem = cause;
         if (error)
             *error = file.errorString();
         return false;
@@ -69,7 +75,9 @@ void exportCsv(Workbench& window) {
                                QStringLiteral("HELIVANE.csv"), QStringLiteral("CSV (*.csv)"));
     if (path.isEmpty())
         return;
-    if (!writeResultsCsv(window, path))
+    coil::FileProblem problem = coil::FileProblem::Other;
+    if (!writeResultsCsv(window, path, nullptr, &problem))
         dialogs().warning(&window, QLatin1String(appidentity::CAPTION),
-                          workbenchText(16, window.languageIndex));
+                          withFileProblem(workbenchText(16, window.languageIndex), problem,
+                                          window.languageIndex));
 }

@@ -5,14 +5,18 @@
 #include "report/ReportPainter.h"
 #include "workbench/AppIdentity.h"
 #include "workbench/Dialogs.h"
+#include "workbench/FileProblemText.h"
 #include "workbench/Workbench.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QSaveFile>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -33,7 +37,7 @@ bool pdfIsComplete(const QString& path) {
 
 // Why path cannot be written, as the file system says; empty when it can.
 // The printer itself gives no reason. A probe file it created is removed.
-QString openError(const QString& path) {
+QString openError(const QString& path, coil::FileProblem& cause) {
     QFile probe(path);
     const bool existed = probe.exists();
     if (probe.open(QIODevice::ReadWrite)) {
@@ -42,7 +46,34 @@ QString openError(const QString& path) {
             QFile::remove(path);
         return QString();
     }
+    cause = coil::lastFileProblem();
     return probe.errorString();
+}
+
+// Copies the finished report over the target through an atomic save file.
+bool copyOver(const QString& finished, const QString& path, QString& reason,
+              coil::FileProblem& cause) {
+    QFile source(finished);
+    QSaveFile target(path);
+    auto failed = [&](const QFileDevice& file) {
+        cause = coil::lastFileProblem();
+        reason = file.errorString();
+        return false;
+    };
+    if (!source.open(QIODevice::ReadOnly))
+        return failed(source);
+    if (!target.open(QIODevice::WriteOnly))
+        return failed(target);
+    char buffer[1 << 16];
+    while (!source.atEnd()) {
+        const qint64 n = source.read(buffer, sizeof buffer);
+        if (n < 0 || target.write(buffer, n) != n || !target.flush()) {
+            failed(target);
+            target.cancelWriting();
+            return false;
+        }
+    }
+    return target.commit() || failed(target);
 }
 
 } // namespace
@@ -68,37 +99,54 @@ void exportPdf(Workbench& window) {
                                QStringLiteral("HELIVANE.pdf"), QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return;
-    if (!writeReportPdf(window, path))
-        dialogs().warning(&window, QLatin1String(appidentity::CAPTION),
-                          uiText("error", window.languageIndex));
+    coil::FileProblem problem = coil::FileProblem::Other;
+    if (!writeReportPdf(window, path, nullptr, &problem))
+        dialogs().warning(
+            &window, QLatin1String(appidentity::CAPTION),
+            withFileProblem(uiText("error", window.languageIndex), problem, window.languageIndex));
 }
 
-bool writeReportPdf(Workbench& window, const QString& path, QString* error) {
+bool writeReportPdf(Workbench& window, const QString& path, QString* error,
+                    coil::FileProblem* problem) {
+    auto failed = [error, problem](const QString& reason, coil::FileProblem cause) {
+        if (error)
+            *error = reason;
+        if (problem)
+            *problem = cause;
+        return false;
+    };
     // Checked first, so that an unwritable name fails with the file system's
     // reason before anything is painted.
-    const QString notWritable = openError(path);
-    if (!notWritable.isEmpty()) {
-        if (error)
-            *error = notWritable;
-        return false;
-    }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    setUpReportPrinter(printer);
-    paintReport(window, printer);
+    coil::FileProblem cause = coil::FileProblem::Other;
+    const QString notWritable = openError(path, cause);
+    if (!notWritable.isEmpty())
+        return failed(notWritable, cause);
 
-    if (printer.printerState() == QPrinter::Error) {
-        if (error)
-            *error = uiText("batchIncomplete", window.languageIndex);
-        return false;
+    // The report goes to a temporary file beside the target, which it
+    // replaces only once complete: a failed export leaves an earlier file of
+    // the same name as it was.
+    const QFileInfo target(path);
+    QTemporaryFile part(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                        QStringLiteral(".XXXXXX"));
+    if (!part.open()) {
+        cause = coil::lastFileProblem();
+        return failed(part.errorString(), cause);
     }
-    if (!pdfIsComplete(path)) {
-        // Written but cut short: do not leave a broken file under the chosen name.
-        QFile::remove(path);
-        if (error)
-            *error = uiText("batchIncomplete", window.languageIndex);
-        return false;
+    part.close(); // the printer opens it by name; it is removed with part
+    const QString incomplete = uiText("batchIncomplete", window.languageIndex);
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(part.fileName());
+        setUpReportPrinter(printer);
+        paintReport(window, printer);
+        if (printer.printerState() == QPrinter::Error)
+            return failed(incomplete, coil::FileProblem::Other);
     }
+    if (!pdfIsComplete(part.fileName()))
+        return failed(incomplete, coil::FileProblem::Other);
+    QString reason;
+    if (!copyOver(part.fileName(), path, reason, cause))
+        return failed(reason, cause);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "workbench/AppIdentity.h"
 #include "workbench/Dialogs.h"
 #include "workbench/RecentProjects.h"
+#include "workbench/FileProblemText.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -65,6 +66,10 @@ bool Workbench::saveProject(bool askForPath) {
     }
     try {
         coil::writeProjectFile(path, collectProject());
+    } catch (const coil::FileError& e) {
+        dialogs().warning(this, caption(),
+                          withFileProblem(text("error"), e.problem(), languageIndex));
+        return false;
     } catch (const std::exception&) {
         dialogs().warning(this, caption(), text("error"));
         return false;

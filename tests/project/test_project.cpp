@@ -1,6 +1,8 @@
 #include "coil/WireCatalog.h"
+#include "project/FileProblem.h"
 #include "project/ProjectDocument.h"
 #include "project/ProjectFile.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,16 +12,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <cmath>
-#include <csignal>
 #include <functional>
 #include <limits>
 #include <stdexcept>
 #include <thread>
 
-#ifdef Q_OS_LINUX
-#include <sys/resource.h>
-#endif
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -101,6 +100,7 @@ QByteArray toBytes(const QJsonObject& o) {
 } // namespace
 
 Q_DECLARE_METATYPE(coil::ProjectDocument)
+Q_DECLARE_METATYPE(coil::FileProblem)
 
 class TestProject : public QObject {
     Q_OBJECT
@@ -125,6 +125,8 @@ private slots:
     void specialFilesAreRefused_data();
     void specialFilesAreRefused();
     void failedWriteLeavesOldFile();
+    void systemErrorsNameTheirCause_data();
+    void systemErrorsNameTheirCause();
     void invalidProjectIsNotWritten();
 };
 
@@ -617,23 +619,46 @@ void TestProject::failedWriteLeavesOldFile() {
     QVERIFY(QDir(dir.path()).mkdir("taken.helivane"));
     QVERIFY(!errorOf([&] { writeProjectFile(dir.filePath("taken.helivane"), p); }).isEmpty());
 
-#ifdef Q_OS_LINUX
-    // Out of space while writing: a file size limit makes the write itself fail.
-    ProjectDocument large;
-    large.wires = defaultWireCatalog();
-    struct rlimit old;
-    getrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, SIG_IGN);
-    struct rlimit tiny = old;
-    tiny.rlim_cur = 512;
-    setrlimit(RLIMIT_FSIZE, &tiny);
-    const QString error = errorOf([&] { writeProjectFile(path, large); });
-    setrlimit(RLIMIT_FSIZE, &old);
-    QVERIFY(!error.isEmpty());
-#endif
+    if (FileSizeLimit::supported()) {
+        // Out of space while writing: a file size limit makes the write itself
+        // fail, and the error names that cause.
+        ProjectDocument large;
+        large.wires = defaultWireCatalog();
+        FileProblem problem = FileProblem::Other;
+        {
+            const FileSizeLimit limit(512);
+            try {
+                writeProjectFile(path, large);
+            } catch (const FileError& e) {
+                problem = e.problem();
+            }
+        }
+        QCOMPARE(problem, FileProblem::NoSpace);
+    }
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"blocker", "keep.helivane"}));
+}
+
+void TestProject::systemErrorsNameTheirCause_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<FileProblem>("problem");
+#ifdef Q_OS_UNIX
+    QTest::newRow("disk full") << int(ENOSPC) << FileProblem::NoSpace;
+    QTest::newRow("quota") << int(EDQUOT) << FileProblem::NoSpace;
+    QTest::newRow("size limit") << int(EFBIG) << FileProblem::NoSpace;
+    QTest::newRow("access") << int(EACCES) << FileProblem::AccessDenied;
+    QTest::newRow("operation not permitted") << int(EPERM) << FileProblem::AccessDenied;
+    QTest::newRow("read-only file system") << int(EROFS) << FileProblem::ReadOnly;
+    QTest::newRow("missing folder") << int(ENOENT) << FileProblem::Other;
+    QTest::newRow("no error") << 0 << FileProblem::Other;
+#endif
+}
+
+void TestProject::systemErrorsNameTheirCause() {
+    QFETCH(int, code);
+    QFETCH(FileProblem, problem);
+    QCOMPARE(fileProblemFromSystemError(code), problem);
 }
 
 void TestProject::invalidProjectIsNotWritten() {

@@ -191,7 +191,8 @@ void CsvExportTest::failedWriteKeepsTheOldFile() {
         f.exportCsvTo(path);
     }
     QCOMPARE(f.fake().warnings.size(), 1);
-    QCOMPARE(f.fake().warnings.first().text, QStringLiteral("Could not save the file."));
+    QCOMPARE(f.fake().warnings.first().text,
+             QStringLiteral("Could not save the file.\nCause: no space left on the disk."));
     QCOMPARE(readAll(path), old);
     // No temporary file left behind.
     QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("table.csv")});

@@ -31,7 +31,8 @@ private slots:
     void cancelledPdfWritesNothing();
     void pdfFailureWarns_data();
     void pdfFailureWarns();
-    void pdfCutShortWarnsAndLeavesNoBrokenFile();
+    void pdfCutShortLeavesTheEarlierFile_data();
+    void pdfCutShortLeavesTheEarlierFile();
     void printOpensThePreview();
     void printShortcutOpensThePreview();
     void nothingWithoutResults();
@@ -99,25 +100,56 @@ void ReportCommandsTest::pdfFailureWarns() {
         QVERIFY(QFileInfo(dir.filePath(name)).isDir());
 }
 
-void ReportCommandsTest::pdfCutShortWarnsAndLeavesNoBrokenFile() {
+void ReportCommandsTest::pdfCutShortLeavesTheEarlierFile_data() {
+    QTest::addColumn<QString>("earlier"); // "", "pdf" or "text"
+    QTest::newRow("no earlier file") << "";
+    QTest::newRow("earlier report") << "pdf";
+    QTest::newRow("earlier file of another kind") << "text";
+}
+
+// A full disk while the report is written: the warning, and the folder as
+// it was before, an earlier file of the same name byte for byte.
+void ReportCommandsTest::pdfCutShortLeavesTheEarlierFile() {
+    QFETCH(QString, earlier);
     if (!FileSizeLimit::supported())
         QSKIP("needs a file size limit");
     ReportFixture f;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    if (earlier == QLatin1String("pdf")) {
+        f.exportPdfTo(path);
+        QVERIFY(f.fake().warnings.isEmpty());
+    } else if (earlier == QLatin1String("text")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("kept as it was\n");
+    }
+    const QByteArray before = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    const QStringList entriesBefore = entries(dir.path());
+
+    f.setNotes(QStringLiteral("A longer report than before."));
     {
         const FileSizeLimit limit(20000);
         f.exportPdfTo(path);
     }
     QCOMPARE(f.fake().warnings.size(), 1);
     QCOMPARE(f.fake().warnings.first().text, uiText("error", 1));
-    QVERIFY(entries(dir.path()).isEmpty());
+    QCOMPARE(entries(dir.path()), entriesBefore);
+    if (!earlier.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
 
     // The same command succeeds once there is room again.
     f.fake().warnings.clear();
     f.exportPdfTo(path);
     QVERIFY(f.fake().warnings.isEmpty());
     QVERIFY(pdf::pageCount(path) >= 2);
+    QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("report.pdf")});
 }
 
 void ReportCommandsTest::printOpensThePreview() {

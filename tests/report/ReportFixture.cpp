@@ -15,11 +15,6 @@
 #include <QSettings>
 #include <QSpinBox>
 
-#ifdef Q_OS_LINUX
-#include <csignal>
-#include <sys/resource.h>
-#endif
-
 void FakeDialogs::warning(QWidget*, const QString& title, const QString& text) {
     warnings.append({title, text});
 }
@@ -110,39 +105,6 @@ void setUpPdfPrinter(QPrinter& printer, const QString& path) {
     printer.setOutputFileName(path);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
-}
-
-FileSizeLimit::FileSizeLimit(long bytes) {
-#ifdef Q_OS_LINUX
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    previous = limit.rlim_cur;
-    // The write must fail with an error instead of killing the process.
-    signal(SIGXFSZ, SIG_IGN);
-    limit.rlim_cur = rlim_t(bytes);
-    active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-#else
-    (void)bytes;
-#endif
-}
-
-FileSizeLimit::~FileSizeLimit() {
-#ifdef Q_OS_LINUX
-    if (active) {
-        rlimit limit{};
-        getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = rlim_t(previous);
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-#endif
-}
-
-bool FileSizeLimit::supported() {
-#ifdef Q_OS_LINUX
-    return true;
-#else
-    return false;
-#endif
 }
 
 QStringList entries(const QString& folder) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/FileSizeLimit.h"
 #include "workbench/Dialogs.h"
 #include "workbench/Workbench.h"
 
@@ -67,22 +68,6 @@ public:
 private:
     FakeDialogs dialogs;
     std::unique_ptr<Workbench> bench;
-};
-
-// While alive, files of this process cannot grow beyond bytes: writes fail
-// as on a full disk (Linux; elsewhere it does nothing). Child processes
-// inherit the limit, so end it before running tools.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(long bytes);
-    ~FileSizeLimit();
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    static bool supported();
-
-private:
-    unsigned long long previous = 0;
-    bool active = false;
 };
 
 // Names of the entries of a folder, sorted.

@@ -3,13 +3,17 @@
 #include "TestClasses.h"
 #include "WorkbenchFixture.h"
 
+#include "i18n/Languages.h"
+#include "i18n/TextTables.h"
 #include "project/ProjectFile.h"
+#include "support/FileSizeLimit.h"
 #include "tools/ToolsPanel.h"
 #include "view/CoilView.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -65,6 +69,8 @@ private slots:
     void neverSavedProjectProposesTheDefaultName();
     void saveAsStartsAtTheCurrentFile();
     void savingAnInvalidGeometryWarnsAndKeepsTheMark();
+    void failedWriteNamesItsCause_data();
+    void failedWriteNamesItsCause();
     void badFileWarnsAndChangesNothing_data();
     void badFileWarnsAndChangesNothing();
     void cancelledOpenChangesNothing();
@@ -201,6 +207,47 @@ void FilesTest::savingAnInvalidGeometryWarnsAndKeepsTheMark() {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), good);
+}
+
+void FilesTest::failedWriteNamesItsCause_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("full disk, English") << int(LanguageEnglish) << "diskFullCause";
+    QTest::newRow("full disk, German") << int(LanguageGerman) << "diskFullCause";
+    QTest::newRow("full disk, Chinese") << int(LanguageChinese) << "diskFullCause";
+    QTest::newRow("folder without write permission, Russian")
+        << int(LanguageRussian) << "accessDeniedCause";
+}
+
+void FilesTest::failedWriteNamesItsCause() {
+    QFETCH(int, language);
+    QFETCH(QString, cause);
+    if (!FileSizeLimit::supported())
+        QSKIP("needs a file size limit");
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("coil.helivane"));
+    WorkbenchFixture f;
+    Workbench& w = f.window();
+    w.languageCombo->setCurrentIndex(language);
+    f.fake().saveAnswers = {path};
+    if (cause == QLatin1String("diskFullCause")) {
+        const FileSizeLimit limit(512);
+        QVERIFY(!w.saveProject(false));
+    } else {
+        const QString locked = dir.filePath(QStringLiteral("locked"));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("locked")));
+        QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
+        if (QFileInfo(locked).isWritable())
+            QSKIP("the permission is not enforced for this user");
+        f.fake().saveAnswers = {locked + QStringLiteral("/coil.helivane")};
+        QVERIFY(!w.saveProject(false));
+    }
+
+    QCOMPARE(f.fake().count(QStringLiteral("warning")), 1);
+    QCOMPARE(f.fake().last(QStringLiteral("warning")).text,
+             uiText("error", language) + QLatin1Char('\n') + uiText(cause, language));
+    QVERIFY(w.currentFilePath.isEmpty());
+    QVERIFY(!QFile::exists(path));
 }
 
 void FilesTest::badFileWarnsAndChangesNothing_data() {
