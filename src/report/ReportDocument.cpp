@@ -4,6 +4,7 @@
 #include "i18n/TextTables.h"
 #include "tools/ToolsPanel.h"
 #include "view/CoilView.h"
+#include "workbench/LanguageFonts.h"
 #include "workbench/Workbench.h"
 
 #include <QComboBox>
@@ -26,9 +27,14 @@ QString escapedWithBreaks(const QString& text) {
     return text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
 }
 
-// Renders a never-shown view of the given size with the light colour set.
-QImage coilImage(CoilView& view, int width, int height, const coil::CoilGeometry& geometry,
-                 const coil::LayerResult& row, bool singleLayer) {
+// Renders a never-shown view of the given size with the light colour set,
+// its captions in the faces of the language.
+QImage coilImage(CoilView& view, int language, int width, int height,
+                 const coil::CoilGeometry& geometry, const coil::LayerResult& row,
+                 bool singleLayer) {
+    QFont font = view.font();
+    font.setFamilies(languageFontFamilies(language));
+    view.setFont(font);
     view.resize(width, height);
     view.setCoil(geometry, row, singleLayer);
     return view.grab().toImage();
@@ -56,9 +62,14 @@ ReportContent reportContent(const Workbench& window) {
 
 QString reportHtml(const ReportContent& content) {
     const int language = content.language;
-    QString html = QStringLiteral(
-        "<html><head><style>body{font-family:'Segoe UI';font-size:10pt;color:#172b3a}"
-        "h1{color:#164e63}td,th{padding:4px}th{background:#e4edf3}</style></head><body>");
+    QStringList families;
+    for (const QString& family : languageFontFamilies(language))
+        families << QLatin1Char('\'') + family + QLatin1Char('\'');
+    QString html =
+        QStringLiteral("<html><head><style>body{font-family:") + families.join(QLatin1Char(',')) +
+        QStringLiteral(
+            ";font-size:10pt;color:#172b3a}"
+            "h1{color:#164e63}td,th{padding:4px}th{background:#e4edf3}</style></head><body>");
     html += QLatin1String("<h1>") + content.projectName.toHtmlEscaped() +
             QStringLiteral("</h1><p>HELIVANE 0.4 · ") + uiText("report", language) +
             QStringLiteral(" · ") + content.windingType + QLatin1String("</p>");
@@ -94,9 +105,11 @@ void buildReportDocument(Workbench& window, QTextDocument& document) {
     CoilView drawing(false);
     drawing.setTexts(uiText("diagramHint", content.language),
                      uiText("simplified", content.language));
-    const QImage diagram = coilImage(drawing, 720, 360, geometry, row, content.singleLayer);
+    const QImage diagram =
+        coilImage(drawing, content.language, 720, 360, geometry, row, content.singleLayer);
     CoilView model(true);
-    const QImage modelImage = coilImage(model, 720, 440, geometry, row, content.singleLayer);
+    const QImage modelImage =
+        coilImage(model, content.language, 720, 440, geometry, row, content.singleLayer);
 
     document.addResource(QTextDocument::ImageResource, QUrl(QLatin1String(DIAGRAM_URL)), diagram);
     document.addResource(QTextDocument::ImageResource, QUrl(QLatin1String(MODEL_URL)), modelImage);

@@ -1,8 +1,10 @@
 #include "report/ReportPainter.h"
 
+#include "report/PdfTextLayer.h"
 #include "report/ReportDocument.h"
 #include "report/ReportPictures.h"
 #include "report/ResultsTablePainter.h"
+#include "workbench/LanguageFonts.h"
 #include "workbench/Workbench.h"
 
 #include <QColor>
@@ -82,8 +84,7 @@ void paintReport(Workbench& window, QPrinter& printer) {
         return;
     // The drawing's thin lines and small captions would blur as JPEG.
     painter.setRenderHint(QPainter::LosslessImageRendering);
-    QFont baseFont(QStringLiteral("Segoe UI"));
-    baseFont.setPixelSize(12);
+    const QFont baseFont = languageFont(window.languageIndex, 12);
     painter.setFont(baseFont);
     ResultsTablePainter table(painter, baseFont, window);
 
@@ -118,4 +119,6 @@ void paintReport(Workbench& window, QPrinter& printer) {
         painter.restore();
     }
     painter.end();
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        mendCharacterMapsOfFile(printer.outputFileName());
 }

@@ -5,6 +5,7 @@
 #include "i18n/TextTables.h"
 #include "tools/ToolsPanel.h"
 #include "workbench/AppIdentity.h"
+#include "workbench/LanguageFonts.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -113,8 +114,16 @@ void Workbench::restoreSplitterState() {
 
 void Workbench::loadStyleSheet() {
     QFile file(QStringLiteral(":/theme/workbench.qss"));
-    if (file.open(QIODevice::ReadOnly))
-        setStyleSheet(QString::fromUtf8(file.readAll()));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    // The sheet names the program's face; the language may add faces for its script.
+    const QString sheet =
+        QString::fromUtf8(file.readAll())
+            .replace(QStringLiteral("font-family: \"Segoe UI\";"),
+                     QStringLiteral("font-family: %1;").arg(styleSheetFontFamilies(languageIndex)));
+    // Setting an equal sheet again would still restyle every widget.
+    if (sheet != styleSheet())
+        setStyleSheet(sheet);
 }
 
 void Workbench::connectInputs() {

@@ -43,6 +43,7 @@ void Workbench::retranslate() {
         languageCombo->setCurrentIndex(languageIndex);
     }
     applyToolkitLanguage(languageIndex);
+    loadStyleSheet();
 
     const QLocale locale(languageLocaleName(languageIndex));
     for (int i = 1; i <= 5; ++i) {

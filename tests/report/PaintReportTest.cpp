@@ -557,7 +557,8 @@ void PaintReportTest::scripts_data() {
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("fontName");
     QTest::newRow("Russian") << 5 << QString();
-    QTest::newRow("Chinese") << 6 << QStringLiteral("CJK");
+    // The Simplified Chinese face, not the Japanese one the system may prefer.
+    QTest::newRow("Chinese") << 6 << QStringLiteral("NotoSansCJKsc-");
 }
 
 void PaintReportTest::scripts() {
@@ -577,18 +578,20 @@ void PaintReportTest::scripts() {
             QVERIFY2(line.contains(QStringLiteral(" yes ")), qPrintable(line));
     }
 
-    // The texts come back from the page: real glyphs with their characters,
-    // not boxes. (Compatibility forms are folded: the PDF writer maps shared
-    // CJK glyphs to their lowest code point, a Kangxi radical.)
-    const QString text = pdf::text(path).normalized(QString::NormalizationForm_KC);
+    // The texts come back from the page with their own code points: real
+    // glyphs, not boxes, and no radical standing in for an ideograph drawn
+    // with the same glyph (长 read back as ⻓ U+2ED3, 心 as ⼼ U+2F3C).
+    const QString text = pdf::text(path);
     const int total = pdf::pageCount(path);
     for (const QString& expected :
          {uiText("report", language), uiText("toolsTab", language), uiText("results", language),
+          uiText("multi", language), workbenchText(1, language), workbenchText(2, language),
           workbenchText(7, language), workbenchText(8, language), workbenchText(11, language)}) {
         QVERIFY(!expected.isEmpty());
-        QVERIFY2(text.contains(expected.normalized(QString::NormalizationForm_KC)),
-                 qPrintable(expected));
+        QVERIFY2(text.contains(expected), qPrintable(expected));
     }
+    for (const QChar c : text)
+        QVERIFY2(c.unicode() < 0x2E80 || c.unicode() > 0x2FDF, qPrintable(QString(c)));
     QVERIFY(hasPageNumber(pdf::text(path, 1, 1), 1, total));
 }
 

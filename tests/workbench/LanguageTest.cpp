@@ -7,15 +7,19 @@
 #include "i18n/Localization.h"
 #include "i18n/TextTables.h"
 #include "tools/ToolsPanel.h"
+#include "view/CoilView.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QSettings>
 #include <QTabBar>
@@ -97,6 +101,19 @@ QSet<QString> sameAsEnglish(int language) {
     return same;
 }
 
+// Two Han characters whose Simplified Chinese and Japanese forms differ.
+QImage drawnHan(const QFont& font) {
+    QImage image(80, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont sized = font;
+    sized.setPixelSize(30);
+    painter.setFont(sized);
+    painter.setPen(Qt::black);
+    painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("骨直"));
+    return image;
+}
+
 bool decimalComma(int language) {
     return language != LanguageEnglish && language != LanguageChinese;
 }
@@ -110,6 +127,7 @@ private slots:
     void switchKeepsTheProjectAndReformats();
     void switchAddsNoModifiedMark();
     void lastLanguageIsBackAfterARestart();
+    void chineseIsDrawnInTheSimplifiedFace();
 };
 
 void LanguageTest::switchKeepsTheProjectAndReformats_data() {
@@ -215,6 +233,34 @@ void LanguageTest::lastLanguageIsBackAfterARestart() {
     QCOMPARE(w.modified, false);
     QCOMPARE(QSettings().value(QStringLiteral("workbench/language")).toInt(), 3);
     QCOMPARE(QSettings().value(QStringLiteral("ui/language")).toString(), QStringLiteral("de"));
+}
+
+// Whatever face the system prefers for Han (a Japanese one under most
+// non-Chinese locales), the Chinese window draws the simplified forms.
+void LanguageTest::chineseIsDrawnInTheSimplifiedFace() {
+    const QFont simplified(QStringLiteral("Noto Sans CJK SC"));
+    const QFont japanese(QStringLiteral("Noto Sans CJK JP"));
+    if (QFontInfo(simplified).family() != simplified.family() ||
+        QFontInfo(japanese).family() != japanese.family())
+        QSKIP("needs the Noto CJK faces");
+    QVERIFY(drawnHan(simplified) != drawnHan(japanese));
+
+    WorkbenchFixture f;
+    Workbench& w = f.window();
+    w.show();
+    w.languageCombo->setCurrentIndex(LanguageChinese);
+    for (QWidget* widget :
+         {static_cast<QWidget*>(w.summaryLabel), static_cast<QWidget*>(w.dimensionLabels[0]),
+          static_cast<QWidget*>(w.modeCombo), static_cast<QWidget*>(w.tabs),
+          static_cast<QWidget*>(w.drawingView)}) {
+        widget->ensurePolished();
+        QVERIFY2(drawnHan(widget->font()) == drawnHan(simplified),
+                 qPrintable(widget->font().families().join(QLatin1Char(','))));
+    }
+    // Back in another language the program's own face stands alone again.
+    w.languageCombo->setCurrentIndex(LanguageGerman);
+    w.summaryLabel->ensurePolished();
+    QCOMPARE(w.summaryLabel->font().families(), QStringList{QStringLiteral("Segoe UI")});
 }
 
 std::unique_ptr<QObject> makeLanguageTest() {
