@@ -5,6 +5,7 @@
 //
 // reports the time per report here and the peak resident memory there.
 #include "report/ReportPainter.h"
+#include "support/SilentDialogs.h"
 #include "workbench/Dialogs.h"
 #include "workbench/Workbench.h"
 
@@ -28,18 +29,6 @@
 #endif
 
 namespace {
-
-// No dialog may open during a measurement.
-class SilentDialogs : public Dialogs {
-public:
-    void warning(QWidget*, const QString&, const QString&) override {}
-    QMessageBox::StandardButton question(QWidget*, const QString&, const QString&,
-                                         QMessageBox::StandardButtons,
-                                         QMessageBox::StandardButton) override {
-        return QMessageBox::Discard;
-    }
-    int exec(QDialog&) override { return 0; }
-};
 
 // Peak resident memory of the process so far, MiB (0 where unknown).
 double peakRssMiB() {

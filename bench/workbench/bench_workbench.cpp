@@ -5,6 +5,7 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/workbench/bench_workbench
 #include "coil/WireCatalog.h"
 #include "project/ProjectFile.h"
+#include "support/SilentDialogs.h"
 #include "workbench/Dialogs.h"
 #include "workbench/Workbench.h"
 
@@ -19,18 +20,6 @@
 #include <memory>
 
 namespace {
-
-// No dialog may open during a measurement.
-class SilentDialogs : public Dialogs {
-public:
-    void warning(QWidget*, const QString&, const QString&) override {}
-    QMessageBox::StandardButton question(QWidget*, const QString&, const QString&,
-                                         QMessageBox::StandardButtons,
-                                         QMessageBox::StandardButton) override {
-        return QMessageBox::Discard;
-    }
-    int exec(QDialog&) override { return 0; }
-};
 
 QTemporaryDir* scratch = nullptr;
 
