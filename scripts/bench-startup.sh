@@ -21,9 +21,17 @@ export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 export XDG_CONFIG_HOME="$SCRATCH/config" HOME="$SCRATCH"
 cd "$SCRATCH"
 
+# On a busy machine the wall-clock mean swings with the load; the median and
+# the processor time (user + system) of each program are steadier, so the
+# ratios of those are printed after hyperfine's own summary.
 for switch in --smoke-test --preview; do
   echo "== $switch"
-  hyperfine -N --warmup 5 --runs "$RUNS" --style basic \
+  hyperfine -N --warmup 5 --runs "$RUNS" --style basic --export-csv "$SCRATCH/times.csv" \
     -n "bare QMainWindow $switch" "$BARE $switch" \
     -n "helivane $switch" "$APP $switch"
+  # Columns: command,mean,stddev,median,user,system,min,max (seconds).
+  awk -F, 'NR == 2 { bm = $4; bc = $5 + $6; bmin = $7 }
+           NR == 3 { printf "median %.1f ms vs %.1f ms: %.2fx; min %.1f vs %.1f ms: %.2fx; processor %.1f vs %.1f ms: %.2fx\n",
+                            $4 * 1000, bm * 1000, $4 / bm, $7 * 1000, bmin * 1000, $7 / bmin,
+                            ($5 + $6) * 1000, bc * 1000, ($5 + $6) / bc }' "$SCRATCH/times.csv"
 done

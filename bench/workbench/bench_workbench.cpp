@@ -112,7 +112,7 @@ QString writeLargestProject(const QString& name, double formerMm) {
     return path;
 }
 
-void openLargestProjectAndPaint(benchmark::State& state) {
+void openLargestProject(benchmark::State& state, bool paint) {
     // Two files that differ in the former diameter, so each open changes every row.
     const QString paths[2] = {writeLargestProject(QStringLiteral("a.helivane"), 25.0),
                               writeLargestProject(QStringLiteral("b.helivane"), 26.0)};
@@ -122,10 +122,18 @@ void openLargestProjectAndPaint(benchmark::State& state) {
         if (!window->openProjectFile(paths[next]))
             state.SkipWithError("the project did not open");
         next = 1 - next;
-        QApplication::processEvents();
+        if (paint)
+            QApplication::processEvents();
     }
     state.counters["rows"] = double(window->results.size());
 }
+void openLargestProject(benchmark::State& state) {
+    openLargestProject(state, false);
+}
+void openLargestProjectAndPaint(benchmark::State& state) {
+    openLargestProject(state, true);
+}
+BENCHMARK(openLargestProject)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(openLargestProjectAndPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
