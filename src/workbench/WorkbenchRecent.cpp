@@ -1,6 +1,7 @@
 // The recent-projects menu on the Open button and opening from it.
 #include "workbench/Workbench.h"
 
+#include "workbench/LazyIcon.h"
 #include "workbench/RecentProjects.h"
 
 #include <QAction>
@@ -38,7 +39,7 @@ void Workbench::createRecentProjectsMenu() {
     recent->setObjectName(QStringLiteral("recent"));
     recent->setProperty("compact", true);
     recent->setFixedWidth(30);
-    recent->setIcon(QIcon(QStringLiteral(":/ui/recent.svg")));
+    recent->setIcon(lazyIcon(QStringLiteral(":/ui/recent.svg")));
     recent->setIconSize(QSize(16, 16));
     // The chevron icon is the drop-down mark; missing files read as disabled.
     recent->setStyleSheet(QStringLiteral("QPushButton::menu-indicator { image: none; width: 0px; }"
