@@ -3,6 +3,7 @@
 
 #include "coil/CircuitFormulas.h"
 #include "coil/InverseSolver.h"
+#include "tools/NumberSpinBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,37 +46,37 @@ void ToolsPanel::setSelectedCoil(const coil::CoilGeometry& newGeometry, bool new
 
 coil::ToolSettings ToolsPanel::toolSettings() const {
     coil::ToolSettings t;
-    t.targetMicrohenry = targetSpin->value();
+    t.targetMicrohenry = targetSpin->preciseValue();
     t.lcMode = lcModeCombo->currentIndex();
     t.useSelectedL = selectedLCheck->isChecked();
     t.useSelectedR = selectedRCheck->isChecked();
-    t.manualMicrohenry = manualLSpin->value();
-    t.capacitancePf = capacitorSpin->value();
-    t.frequencyKhz = frequencySpin->value();
-    t.minimumCapPf = cminSpin->value();
-    t.maximumCapPf = cmaxSpin->value();
-    t.additionalCapPf = additionalSpin->value();
-    t.reactanceHz = reactFrequencySpin->value();
-    t.currentMa = currentSpin->value();
-    t.manualOhms = manualRSpin->value();
+    t.manualMicrohenry = manualLSpin->preciseValue();
+    t.capacitancePf = capacitorSpin->preciseValue();
+    t.frequencyKhz = frequencySpin->preciseValue();
+    t.minimumCapPf = cminSpin->preciseValue();
+    t.maximumCapPf = cmaxSpin->preciseValue();
+    t.additionalCapPf = additionalSpin->preciseValue();
+    t.reactanceHz = reactFrequencySpin->preciseValue();
+    t.currentMa = currentSpin->preciseValue();
+    t.manualOhms = manualRSpin->preciseValue();
     return t;
 }
 
 void ToolsPanel::applyToolSettings(const coil::ToolSettings& t) {
     const bool previous = std::exchange(updating, true);
-    targetSpin->setValue(t.targetMicrohenry);
+    targetSpin->setPreciseValue(t.targetMicrohenry);
     lcModeCombo->setCurrentIndex(std::clamp(t.lcMode, 0, lcModeCombo->count() - 1));
     selectedLCheck->setChecked(t.useSelectedL);
     selectedRCheck->setChecked(t.useSelectedR);
-    manualLSpin->setValue(t.manualMicrohenry);
-    capacitorSpin->setValue(t.capacitancePf);
-    frequencySpin->setValue(t.frequencyKhz);
-    cminSpin->setValue(t.minimumCapPf);
-    cmaxSpin->setValue(t.maximumCapPf);
-    additionalSpin->setValue(t.additionalCapPf);
-    reactFrequencySpin->setValue(t.reactanceHz);
-    currentSpin->setValue(t.currentMa);
-    manualRSpin->setValue(t.manualOhms);
+    manualLSpin->setPreciseValue(t.manualMicrohenry);
+    capacitorSpin->setPreciseValue(t.capacitancePf);
+    frequencySpin->setPreciseValue(t.frequencyKhz);
+    cminSpin->setPreciseValue(t.minimumCapPf);
+    cmaxSpin->setPreciseValue(t.maximumCapPf);
+    additionalSpin->setPreciseValue(t.additionalCapPf);
+    reactFrequencySpin->setPreciseValue(t.reactanceHz);
+    currentSpin->setPreciseValue(t.currentMa);
+    manualRSpin->setPreciseValue(t.manualOhms);
     updating = previous;
     evaluate();
 }
@@ -91,7 +92,8 @@ void ToolsPanel::onInputChanged() {
 void ToolsPanel::onApplyInverse() {
     coil::InverseResult result;
     try {
-        result = coil::turnsForTarget(geometry, windingMode(singleLayer), targetSpin->value());
+        result =
+            coil::turnsForTarget(geometry, windingMode(singleLayer), targetSpin->preciseValue());
     } catch (const std::exception&) {
         return;
     }
@@ -102,9 +104,10 @@ void ToolsPanel::onApplyInverse() {
 void ToolsPanel::onTransferInductance() {
     double microhenry = 0.0;
     try {
-        const double capacitance = (capacitorSpin->value() + additionalSpin->value()) * PER_PICO;
+        const double capacitance =
+            (capacitorSpin->preciseValue() + additionalSpin->preciseValue()) * PER_PICO;
         microhenry =
-            coil::inductanceForResonance(capacitance, frequencySpin->value() * KILO) * MICRO;
+            coil::inductanceForResonance(capacitance, frequencySpin->preciseValue() * KILO) * MICRO;
     } catch (const std::exception&) {
         return;
     }
@@ -123,7 +126,7 @@ void ToolsPanel::evaluate() {
 
 void ToolsPanel::evaluateInverse() {
     applyButton->setEnabled(false);
-    const double target = targetSpin->value();
+    const double target = targetSpin->preciseValue();
     coil::InverseResult r;
     try {
         r = coil::turnsForTarget(geometry, windingMode(singleLayer), target);
@@ -156,9 +159,9 @@ ToolsPanel::LcInductance ToolsPanel::evaluateLc() {
     transferButton->setVisible(mode == InductanceFromCf);
     transferButton->setEnabled(false);
 
-    const double additionalPf = additionalSpin->value();
-    const double totalPf = capacitorSpin->value() + additionalPf;
-    const double frequencyKhz = frequencySpin->value();
+    const double additionalPf = additionalSpin->preciseValue();
+    const double totalPf = capacitorSpin->preciseValue() + additionalPf;
+    const double frequencyKhz = frequencySpin->preciseValue();
     LcInductance inductance;
     try {
         if (mode != InductanceFromCf) {
@@ -167,7 +170,7 @@ ToolsPanel::LcInductance ToolsPanel::evaluateLc() {
                 inductance.henry = row.inductanceUh * PER_MICRO;
             } else {
                 inductance.available = true;
-                inductance.henry = manualLSpin->value() * PER_MICRO;
+                inductance.henry = manualLSpin->preciseValue() * PER_MICRO;
             }
             const double microhenry = inductance.henry * MICRO;
             if (!inductance.available) {
@@ -211,13 +214,13 @@ void ToolsPanel::evaluateTuning(const LcInductance& inductance) {
         tuningResultLabel->setText(text("noCoil"));
         return;
     }
-    const double minimumPf = cminSpin->value();
-    const double maximumPf = cmaxSpin->value();
+    const double minimumPf = cminSpin->preciseValue();
+    const double maximumPf = cmaxSpin->preciseValue();
     if (minimumPf > maximumPf) {
         tuningResultLabel->setText(text("badCapRange"));
         return;
     }
-    const double additionalPf = additionalSpin->value();
+    const double additionalPf = additionalSpin->preciseValue();
     try {
         // The largest capacitance gives the lowest frequency, which comes first.
         const double lowHz =
@@ -239,7 +242,7 @@ void ToolsPanel::evaluateLoss(const LcInductance& inductance) {
 
     QString reactance = text("noCoil");
     if (inductance.available) {
-        const double hertz = reactFrequencySpin->value();
+        const double hertz = reactFrequencySpin->preciseValue();
         try {
             const double ohms = coil::inductiveReactance(inductance.henry, hertz);
             reactance =
@@ -250,8 +253,8 @@ void ToolsPanel::evaluateLoss(const LcInductance& inductance) {
 
     QString dc = text("noCoil");
     if (resistanceAvailable) {
-        const double ohms = useSelected ? row.resistanceOhm : manualRSpin->value();
-        const double milliampere = currentSpin->value();
+        const double ohms = useSelected ? row.resistanceOhm : manualRSpin->preciseValue();
+        const double milliampere = currentSpin->preciseValue();
         try {
             const auto [volts, watts] = coil::dcLoss(milliampere / KILO, ohms);
             dc = text("dcResult").arg(loc(ohms), loc(milliampere), loc(volts), loc(watts));

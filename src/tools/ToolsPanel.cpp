@@ -2,6 +2,7 @@
 
 #include "i18n/NumberText.h"
 #include "i18n/TextTables.h"
+#include "tools/NumberSpinBox.h"
 #include "tools/ToolWindow.h"
 
 #include <QCheckBox>
@@ -57,14 +58,14 @@ ToolsPanel::ToolsPanel(std::function<void()> toolsChanged,
     setLanguage(0, QLocale(QStringLiteral("it_IT")));
 }
 
-QDoubleSpinBox* ToolsPanel::addNumberInput(QFormLayout* form, const char* id, double minimum,
-                                           double maximum, int decimals, double initial) {
+NumberSpinBox* ToolsPanel::addNumberInput(QFormLayout* form, const char* id, double minimum,
+                                          double maximum, int decimals, double initial) {
     auto* parent = form->parentWidget();
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(id));
     label->setWordWrap(true);
     label->setMinimumWidth(LABEL_MINIMUM_WIDTH);
-    auto* spin = new QDoubleSpinBox(parent);
+    auto* spin = new NumberSpinBox(parent);
     spin->setObjectName(QString::fromLatin1(id));
     spin->setDecimals(decimals);
     spin->setRange(minimum, maximum);

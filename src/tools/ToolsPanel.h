@@ -16,7 +16,7 @@
 class QCheckBox;
 class QComboBox;
 class QDialog;
-class QDoubleSpinBox;
+class NumberSpinBox;
 class QFormLayout;
 class QLabel;
 class QPushButton;
@@ -57,8 +57,8 @@ private:
     void buildInverseTool();
     void buildLcTool();
     void buildLossTool();
-    QDoubleSpinBox* addNumberInput(QFormLayout* form, const char* id, double minimum,
-                                   double maximum, int decimals, double initial);
+    NumberSpinBox* addNumberInput(QFormLayout* form, const char* id, double minimum, double maximum,
+                                  int decimals, double initial);
     QLabel* addResultLabel(QVBoxLayout* layout, const char* objectName);
     QPushButton* addButton(QVBoxLayout* layout, const char* objectName);
     QLabel* addNoteLabel(QVBoxLayout* layout, const char* objectName);
@@ -89,19 +89,19 @@ private:
 
     QFormLayout* lcForm = nullptr;
     QFormLayout* lossForm = nullptr;
-    QDoubleSpinBox* targetSpin = nullptr;
+    NumberSpinBox* targetSpin = nullptr;
     QComboBox* lcModeCombo = nullptr;
     QCheckBox* selectedLCheck = nullptr;
-    QDoubleSpinBox* manualLSpin = nullptr;
-    QDoubleSpinBox* capacitorSpin = nullptr;
-    QDoubleSpinBox* frequencySpin = nullptr;
-    QDoubleSpinBox* additionalSpin = nullptr;
-    QDoubleSpinBox* cminSpin = nullptr;
-    QDoubleSpinBox* cmaxSpin = nullptr;
-    QDoubleSpinBox* reactFrequencySpin = nullptr;
+    NumberSpinBox* manualLSpin = nullptr;
+    NumberSpinBox* capacitorSpin = nullptr;
+    NumberSpinBox* frequencySpin = nullptr;
+    NumberSpinBox* additionalSpin = nullptr;
+    NumberSpinBox* cminSpin = nullptr;
+    NumberSpinBox* cmaxSpin = nullptr;
+    NumberSpinBox* reactFrequencySpin = nullptr;
     QCheckBox* selectedRCheck = nullptr;
-    QDoubleSpinBox* manualRSpin = nullptr;
-    QDoubleSpinBox* currentSpin = nullptr;
+    NumberSpinBox* manualRSpin = nullptr;
+    NumberSpinBox* currentSpin = nullptr;
 
     QLabel* inverseResultLabel = nullptr;
     QLabel* lcResultLabel = nullptr;

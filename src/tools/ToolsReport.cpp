@@ -1,6 +1,8 @@
 // The tools' section of the manufacturing report.
 #include "tools/ToolsPanel.h"
 
+#include "tools/NumberSpinBox.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -36,16 +38,16 @@ QString ToolsPanel::reportSection() const {
     QString html;
     html += heading("h2", text("toolsTab"));
     html += heading("h3", text("inverseTitle"));
-    html += paragraph(text("targetL") + colon + loc8(targetSpin->value()));
+    html += paragraph(text("targetL") + colon + loc8(targetSpin->preciseValue()));
     html += paragraph(inverseResultLabel->text());
     html += paragraph(text("inverseNote"));
     html += heading("h3", text("lcTitle"));
     html += paragraph(lcModeCombo->currentText());
     html += paragraph(lSource);
     html += paragraph(lcResultLabel->text());
-    html += paragraph(text("cmin") + colon + loc8(cminSpin->value()) + separator + text("cmax") +
-                      colon + loc8(cmaxSpin->value()) + separator + text("additionalC") + colon +
-                      loc8(additionalSpin->value()));
+    html += paragraph(text("cmin") + colon + loc8(cminSpin->preciseValue()) + separator +
+                      text("cmax") + colon + loc8(cmaxSpin->preciseValue()) + separator +
+                      text("additionalC") + colon + loc8(additionalSpin->preciseValue()));
     html += paragraph(tuningResultLabel->text());
     html += paragraph(text("lcNote"));
     html += heading("h3", text("lossTitle"));

@@ -78,11 +78,11 @@ Workbench::Workbench(QWidget* parent)
 
 coil::ProjectDocument Workbench::collectProject() const {
     coil::ProjectDocument project;
-    project.geometry.formerMm = dimensionSpins[0]->value();
-    project.geometry.lengthMm = dimensionSpins[1]->value();
-    project.geometry.radialMm = dimensionSpins[2]->value();
-    project.geometry.copperMm = dimensionSpins[3]->value();
-    project.geometry.insulatedMm = dimensionSpins[4]->value();
+    project.geometry.formerMm = dimensionSpins[0]->preciseValue();
+    project.geometry.lengthMm = dimensionSpins[1]->preciseValue();
+    project.geometry.radialMm = dimensionSpins[2]->preciseValue();
+    project.geometry.copperMm = dimensionSpins[3]->preciseValue();
+    project.geometry.insulatedMm = dimensionSpins[4]->preciseValue();
     project.mode =
         singleLayerMode() ? coil::WindingMode::SingleLayer : coil::WindingMode::Multilayer;
     project.turns = turnsSpin->value();

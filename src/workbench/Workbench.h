@@ -4,6 +4,7 @@
 #include "coil/Winding.h"
 #include "coil/WireCatalog.h"
 #include "project/ProjectDocument.h"
+#include "tools/NumberSpinBox.h"
 #include "workbench/ProjectChangeCommand.h"
 
 #include <QLocale>
@@ -16,13 +17,11 @@
 class CoilView;
 class ToolsPanel;
 class QComboBox;
-class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
-class QSpinBox;
 class QSplitter;
 class QTabWidget;
 class QTableWidget;
@@ -45,7 +44,7 @@ public:
     QString currentFilePath;
     coil::WireCatalog catalog;
     std::vector<coil::LayerResult> results;
-    std::array<QDoubleSpinBox*, 5> dimensionSpins{};
+    std::array<NumberSpinBox*, 5> dimensionSpins{};
     std::array<QLabel*, 5> dimensionLabels{};
     QLabel* summaryLabel = nullptr;
     QLabel* footerLabel = nullptr;
@@ -55,7 +54,7 @@ public:
     QComboBox* languageCombo = nullptr;
     QComboBox* modeCombo = nullptr;
     QComboBox* wireCombo = nullptr;
-    QSpinBox* turnsSpin = nullptr;
+    CountSpinBox* turnsSpin = nullptr;
     QLineEdit* titleEdit = nullptr;
     QPlainTextEdit* notesEdit = nullptr;
     QTabWidget* tabs = nullptr;

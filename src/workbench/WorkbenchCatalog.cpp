@@ -2,6 +2,7 @@
 #include "workbench/Workbench.h"
 
 #include "coil/NumericFields.h"
+#include "coil/TypedNumbers.h"
 #include "i18n/FixedNumberFormat.h"
 #include "i18n/NumberText.h"
 #include "workbench/AppIdentity.h"
@@ -71,7 +72,8 @@ void Workbench::onCatalogCellChanged(int row, int column) {
     if (column == 0) {
         wire.name = shown.trimmed();
     } else {
-        const double value = numberLocale().toDouble(shown, &parsed);
+        // The locale's decimal separator only: "1.093" is no 1093 in German.
+        const double value = coil::typedNumberLocale(numberLocale()).toDouble(shown, &parsed);
         (column == 1 ? wire.copperMm : wire.insulatedMm) = value;
     }
 

@@ -5,8 +5,8 @@
 #include "tools/ToolsPanel.h"
 #include "workbench/AppIdentity.h"
 #include "workbench/Dialogs.h"
-#include "workbench/RecentProjects.h"
 #include "workbench/FileProblemText.h"
+#include "workbench/RecentProjects.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -130,7 +130,7 @@ void Workbench::applyProject(const coil::ProjectDocument& project) {
     const coil::CoilGeometry& g = project.geometry;
     const double values[5] = {g.formerMm, g.lengthMm, g.radialMm, g.copperMm, g.insulatedMm};
     for (int i = 0; i < 5; ++i)
-        dimensionSpins[i]->setValue(values[i]);
+        dimensionSpins[i]->setPreciseValue(values[i]);
     turnsSpin->setValue(project.turns);
     modeCombo->setCurrentIndex(project.mode == coil::WindingMode::SingleLayer ? 1 : 0);
     titleEdit->setText(project.title);

@@ -170,7 +170,7 @@ QWidget* Workbench::buildSettingsCard() {
         auto* label = new QLabel;
         label->setWordWrap(true);
         dimensionLabels[i] = label;
-        auto* spin = new QDoubleSpinBox;
+        auto* spin = new NumberSpinBox;
         spin->setObjectName(QStringLiteral("dimension%1").arg(i));
         spin->setDecimals(4);
         spin->setRange(0.001, 10000.0);
@@ -182,7 +182,7 @@ QWidget* Workbench::buildSettingsCard() {
     }
 
     turnsLabel = new QLabel;
-    turnsSpin = new QSpinBox;
+    turnsSpin = new CountSpinBox;
     turnsSpin->setRange(1, coil::MAX_TURNS);
     turnsSpin->setValue(20);
     turnsSpin->setKeyboardTracking(false);

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
@@ -41,6 +42,8 @@ private slots:
     void rejectedEdits_data();
     void rejectedEdits();
     void computedColumnsAreNotEditable();
+    void fieldsDoNotReadDigitGrouping_data();
+    void fieldsDoNotReadDigitGrouping();
     void addWireAppendsAndSelects();
     void addStopsAtTheLimit();
     void removeWire();
@@ -148,6 +151,16 @@ void CatalogTest::rejectedEdits_data() {
     QTest::newRow("blank name") << int(LanguageEnglish) << 0 << "   ";
     QTest::newRow("invisible name") << int(LanguageEnglish) << 0 << u"\uFEFF\u200B"_qs;
     QTest::newRow("name of 201") << int(LanguageEnglish) << 0 << QString(201, QLatin1Char('n'));
+    // Digit grouping is no number: these would read as 1093 mm.
+    QTest::newRow("it grouped") << int(LanguageItalian) << 2 << "1.093";
+    QTest::newRow("de grouped") << int(LanguageGerman) << 2 << "1.093";
+    QTest::newRow("de grouped with decimals") << int(LanguageGerman) << 2 << "1.093,5";
+    QTest::newRow("en grouped") << int(LanguageEnglish) << 2 << "1,093";
+    QTest::newRow("zh grouped") << int(LanguageChinese) << 2 << "1,093";
+    QTest::newRow("fr grouped with a space") << int(LanguageFrench) << 2 << "1 093";
+    QTest::newRow("fr grouped with a narrow space") << int(LanguageFrench) << 2 << u"1\u202F093"_qs;
+    QTest::newRow("ru grouped with a no-break space")
+        << int(LanguageRussian) << 2 << u"1\u00A0093"_qs;
 }
 
 void CatalogTest::rejectedEdits() {
@@ -170,6 +183,65 @@ void CatalogTest::rejectedEdits() {
     QCOMPARE(w.catalog, before);
     QCOMPARE(w.catalogTable->item(0, column)->text(), shown);
     QCOMPARE(w.modified, false);
+}
+
+void CatalogTest::fieldsDoNotReadDigitGrouping_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("field"); // a dimension, "turns" or a tool input
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("value");
+    QTest::newRow("it dimension grouped") << int(LanguageItalian) << "dimension0"
+                                          << "1.093" << 25.0;
+    QTest::newRow("de dimension grouped") << int(LanguageGerman) << "dimension1"
+                                          << "1.093" << 25.0;
+    QTest::newRow("de dimension, point for a comma") << int(LanguageGerman) << "dimension1"
+                                                     << "1.5" << 25.0;
+    QTest::newRow("en dimension grouped") << int(LanguageEnglish) << "dimension0"
+                                          << "1,093" << 25.0;
+    QTest::newRow("zh dimension grouped") << int(LanguageChinese) << "dimension2"
+                                          << "1,093" << 16.0;
+    QTest::newRow("fr dimension grouped") << int(LanguageFrench) << "dimension0"
+                                          << "1 093" << 25.0;
+    QTest::newRow("ru dimension grouped")
+        << int(LanguageRussian) << "dimension0" << u"1\u00A0093"_qs << 25.0;
+    QTest::newRow("de turns grouped") << int(LanguageGerman) << "turns"
+                                      << "1.093" << 20.0;
+    QTest::newRow("en turns grouped") << int(LanguageEnglish) << "turns"
+                                      << "1,093" << 20.0;
+    QTest::newRow("en tool input grouped") << int(LanguageEnglish) << "targetL"
+                                           << "1,093" << 100.0;
+    QTest::newRow("es tool input grouped") << int(LanguageSpanish) << "targetL"
+                                           << "12.345" << 100.0;
+    // The locale's decimal separator is read as before.
+    QTest::newRow("de dimension, decimal comma") << int(LanguageGerman) << "dimension1"
+                                                 << "1,5" << 1.5;
+    QTest::newRow("en dimension, decimal point") << int(LanguageEnglish) << "dimension1"
+                                                 << "1.5" << 1.5;
+    QTest::newRow("de turns") << int(LanguageGerman) << "turns"
+                              << "1093" << 1093.0;
+    QTest::newRow("fr tool input, decimal comma") << int(LanguageFrench) << "targetL"
+                                                  << "12,5" << 12.5;
+}
+
+// Typed and committed with Enter: grouped text puts the previous value back.
+void CatalogTest::fieldsDoNotReadDigitGrouping() {
+    QFETCH(int, language);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(double, value);
+    WorkbenchFixture f;
+    Workbench& w = f.window();
+    w.languageCombo->setCurrentIndex(language);
+    w.modeCombo->setCurrentIndex(field == QLatin1String("turns") ? 1 : 0);
+    QAbstractSpinBox* box = field == QLatin1String("turns")
+                                ? static_cast<QAbstractSpinBox*>(w.turnsSpin)
+                                : w.findChild<QDoubleSpinBox*>(field);
+    QVERIFY(box);
+    box->selectAll();
+    QTest::keyClicks(box, typed);
+    QTest::keyClick(box, Qt::Key_Return);
+    const auto* number = qobject_cast<QDoubleSpinBox*>(box);
+    QCOMPARE(number ? number->value() : double(w.turnsSpin->value()), value);
 }
 
 void CatalogTest::computedColumnsAreNotEditable() {

@@ -14,6 +14,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -69,6 +70,8 @@ private slots:
     void neverSavedProjectProposesTheDefaultName();
     void saveAsStartsAtTheCurrentFile();
     void savingAnInvalidGeometryWarnsAndKeepsTheMark();
+    void openThenSaveKeepsEveryValue_data();
+    void openThenSaveKeepsEveryValue();
     void failedWriteNamesItsCause_data();
     void failedWriteNamesItsCause();
     void badFileWarnsAndChangesNothing_data();
@@ -207,6 +210,62 @@ void FilesTest::savingAnInvalidGeometryWarnsAndKeepsTheMark() {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), good);
+}
+
+void FilesTest::openThenSaveKeepsEveryValue_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<double>("value");
+    // Finer than the fields show them.
+    QTest::newRow("target inductance") << "targetMicrohenry" << 88.1234567;
+    QTest::newRow("manual resistance") << "manualOhms" << 0.000012;
+    QTest::newRow("manual inductance") << "manualMicrohenry" << 0.0000015;
+    QTest::newRow("capacitance") << "capacitancePf" << 0.0015;
+    QTest::newRow("frequency") << "frequencyKhz" << 7100.1234567;
+    QTest::newRow("reactance frequency") << "reactanceHz" << 1000.0005;
+    QTest::newRow("current") << "currentMa" << 12.3456;
+    QTest::newRow("former within the four-decimal tolerance") << "formerMm" << 25.00000000001;
+}
+
+// A value loaded from a file is saved back as loaded unless the user
+// changes it; a change is saved as shown.
+void FilesTest::openThenSaveKeepsEveryValue() {
+    QFETCH(QString, key);
+    QFETCH(double, value);
+    coil::ProjectDocument project;
+    project.wires = coil::defaultWireCatalog();
+    coil::ToolSettings& t = project.tools;
+    const QHash<QString, double*> fields = {{"targetMicrohenry", &t.targetMicrohenry},
+                                            {"manualOhms", &t.manualOhms},
+                                            {"manualMicrohenry", &t.manualMicrohenry},
+                                            {"capacitancePf", &t.capacitancePf},
+                                            {"frequencyKhz", &t.frequencyKhz},
+                                            {"reactanceHz", &t.reactanceHz},
+                                            {"currentMa", &t.currentMa},
+                                            {"formerMm", &project.geometry.formerMm}};
+    *fields.value(key) = value;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fine.helivane"));
+    coil::writeProjectFile(path, project);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    WorkbenchFixture f;
+    Workbench& w = f.window();
+    QVERIFY(w.openProjectFile(path));
+    QVERIFY(!w.modified);
+    QVERIFY(w.saveProject(false));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    file.close();
+
+    w.toolsPanel->findChild<QDoubleSpinBox*>(QStringLiteral("manualR"))->setValue(2.5);
+    w.dimensionSpins[0]->setValue(30.0);
+    QVERIFY(w.saveProject(false));
+    const coil::ProjectDocument saved = coil::readProjectFile(path);
+    QCOMPARE(saved.tools.manualOhms, 2.5);
+    QCOMPARE(saved.geometry.formerMm, 30.0);
 }
 
 void FilesTest::failedWriteNamesItsCause_data() {
