@@ -6,6 +6,7 @@
 #include "coil/WireCatalog.h"
 #include "project/ProjectFile.h"
 #include "support/SilentDialogs.h"
+#include "workbench/AccuracyTab.h"
 #include "workbench/Dialogs.h"
 #include "workbench/Workbench.h"
 
@@ -135,6 +136,31 @@ void openLargestProjectAndPaint(benchmark::State& state) {
 }
 BENCHMARK(openLargestProject)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(openLargestProjectAndPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The largest tables whose accurate column is still computed within the edit:
+// 1 mm wire, 25 turns a layer, 98 and 99 layers.
+void editLargestImmediateAccurateTableAndPaint(benchmark::State& state) {
+    editField(state, 2, 99.0, 98.0, 99.0, true);
+}
+BENCHMARK(editLargestImmediateAccurateTableAndPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the accurate column adds to that edit: the Accuracy tab alone.
+void accurateColumnOfThatEdit(benchmark::State& state) {
+    const std::unique_ptr<Workbench> window = shownWindow(99.0);
+    coil::CoilGeometry g = window->collectProject().geometry;
+    std::vector<coil::LayerResult> rows[2];
+    for (int i = 0; i < 2; ++i) {
+        g.radialMm = 98.0 + i;
+        rows[i] = coil::multilayerTable(g);
+    }
+    int flip = 0;
+    for (auto _ : state) {
+        g.radialMm = 98.0 + flip;
+        window->accuracyTab->showMultilayer(g, rows[flip]);
+        flip = 1 - flip;
+    }
+}
+BENCHMARK(accurateColumnOfThatEdit)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

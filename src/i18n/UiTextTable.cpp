@@ -602,6 +602,60 @@ const UiTextEntry uiTextTable[] = {
         "Cause : le disque est en lecture seule.",
         "Ursache: Der Datenträger ist schreibgeschützt.",
         "Causa: el disco es de solo lectura."}},
+    {"accuracyTab", {
+        "Precisione",
+        "Accuracy",
+        "Précision",
+        "Genauigkeit",
+        "Precisión"}},
+    {"wheelerColumn", {
+        "Wheeler (µH)",
+        "Wheeler (µH)",
+        "Wheeler (µH)",
+        "Wheeler (µH)",
+        "Wheeler (µH)"}},
+    {"accurateColumn", {
+        "Accurato (µH)",
+        "Accurate (µH)",
+        "Précis (µH)",
+        "Genau (µH)",
+        "Preciso (µH)"}},
+    {"deviationColumn", {
+        "Scostamento (%)",
+        "Deviation (%)",
+        "Écart (%)",
+        "Abweichung (%)",
+        "Desviación (%)"}},
+    {"accuracySelected", {
+        "Avvolgimento scelto",
+        "Selected winding",
+        "Bobinage choisi",
+        "Gewählte Wicklung",
+        "Bobinado elegido"}},
+    {"accurateValue", {
+        "accurato %1 µH · Wheeler %2 %",
+        "accurate %1 µH · Wheeler %2 %",
+        "précis %1 µH · Wheeler %2 %",
+        "genau %1 µH · Wheeler %2 %",
+        "preciso %1 µH · Wheeler %2 %"}},
+    {"accuratePending", {
+        "valore accurato: calcolo in corso…",
+        "accurate value: computing…",
+        "valeur précise : calcul en cours…",
+        "genauer Wert: wird berechnet…",
+        "valor preciso: calculando…"}},
+    {"accurateInverse", {
+        "L accurata %1 µH · scostamento %2%",
+        "Accurate L %1 µH · deviation %2%",
+        "L précise %1 µH · écart %2 %",
+        "Genaue L %1 µH · Abweichung %2 %",
+        "L precisa %1 µH · desviación %2 %"}},
+    {"accuracyNote", {
+        "Accurato: somma a bassa frequenza dell’autoinduttanza di ogni spira e della mutua induttanza di ogni coppia di spire, come cerchi coassiali di filo tondo dove l’avvolgimento le pone. Esclusi: elicità e terminali (circa da +0,01 a +0,3 % per spire serrate, diversi % per spire molto distanziate), effetto pelle e capacità propria.",
+        "Accurate: low-frequency sum of the self-inductance of every turn and the mutual inductance of every pair of turns, as coaxial round-wire circles where the winding places them. Left out: helicity and leads (about +0.01 to +0.3 % for close-wound coils, several % for widely spaced turns), skin effect and self-capacitance.",
+        "Précis : somme basse fréquence de l’inductance propre de chaque spire et de l’inductance mutuelle de chaque paire de spires, vues comme des cercles coaxiaux de fil rond placés comme le bobinage les dispose. Non pris en compte : hélicité et sorties (environ +0,01 à +0,3 % pour des spires jointives, plusieurs % pour des spires très espacées), effet de peau et capacité propre.",
+        "Genau: Niederfrequenz-Summe aus der Eigeninduktivität jeder Windung und der Gegeninduktivität jedes Windungspaars, als koaxiale Runddrahtkreise an den Stellen der Wicklung. Nicht erfasst: Steigung und Anschlüsse (etwa +0,01 bis +0,3 % bei dicht gewickelten Spulen, mehrere % bei weit auseinanderliegenden Windungen), Skineffekt und Eigenkapazität.",
+        "Preciso: suma a baja frecuencia de la autoinductancia de cada espira y de la inductancia mutua de cada par de espiras, como círculos coaxiales de hilo redondo donde el bobinado las coloca. Se omiten: helicidad y terminales (aprox. +0,01 a +0,3 % con espiras juntas, varios % con espiras muy separadas), efecto pelicular y capacidad propia."}},
 };
 // clang-format on
 

@@ -111,6 +111,7 @@ void FeatureVerificationRun::run() {
     writeReports();
     checkLayout();
     saveIconAndRestore();
+    saveAccuracyTab();
 }
 
 void FeatureVerificationRun::check(bool condition, const char* what) const {

@@ -40,6 +40,7 @@ private:
     void writeReports();
     void checkLayout();
     void saveIconAndRestore();
+    void saveAccuracyTab();
 
     void check(bool condition, const char* what) const;
     QString path(const QString& name) const;

@@ -4,6 +4,7 @@
 #include "i18n/TextTables.h"
 #include "tools/ToolsPanel.h"
 #include "view/CoilView.h"
+#include "workbench/AccuracyTab.h"
 #include "workbench/LanguageFonts.h"
 #include "workbench/Workbench.h"
 
@@ -22,6 +23,7 @@ namespace {
 
 const char* const DIAGRAM_URL = "coil:diagram";
 const char* const MODEL_URL = "coil:model";
+const char* const ACCURACY_URL = "coil:accuracy";
 
 QString escapedWithBreaks(const QString& text) {
     return text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
@@ -92,13 +94,18 @@ QString reportHtml(const ReportContent& content) {
             uiText("formula", language) + QLatin1String(": ") + formula +
             QLatin1String("; a, b, c, r, l: ") + uiText("inchUnit", language) +
             QLatin1String(".</p>");
+    if (content.accuracyChart)
+        html += QLatin1String("<p><img src='coil:accuracy' width='660' height='180'></p>");
     html += QLatin1String("<div style='page-break-before:always'>") + content.toolsSection +
             QLatin1String("</div></body></html>");
     return html;
 }
 
 void buildReportDocument(Workbench& window, QTextDocument& document) {
-    const ReportContent content = reportContent(window);
+    // The report waits for the accurate column rather than print a partial one.
+    window.accuracyTab->finishNow();
+    ReportContent content = reportContent(window);
+    content.accuracyChart = true;
     const coil::CoilGeometry geometry = window.collectProject().geometry;
     const coil::LayerResult row = window.results.at(window.resultsTable->currentRow());
 
@@ -113,5 +120,7 @@ void buildReportDocument(Workbench& window, QTextDocument& document) {
 
     document.addResource(QTextDocument::ImageResource, QUrl(QLatin1String(DIAGRAM_URL)), diagram);
     document.addResource(QTextDocument::ImageResource, QUrl(QLatin1String(MODEL_URL)), modelImage);
+    document.addResource(QTextDocument::ImageResource, QUrl(QLatin1String(ACCURACY_URL)),
+                         window.accuracyTab->chartImage(825, 225));
     document.setHtml(reportHtml(content));
 }

@@ -21,14 +21,18 @@ struct ReportContent {
     QString toolsSection;
     bool singleLayer = false;
     int language = 1;
+    // The comparison chart of Wheeler's and the accurate inductance ("coil:accuracy").
+    bool accuracyChart = false;
 };
 
 // Reads the report's texts and values from the window as it is now.
 ReportContent reportContent(const Workbench& window);
 
-// The report's HTML; images are referenced as "coil:model" and "coil:diagram".
+// The report's HTML; images are referenced as "coil:model", "coil:diagram" and,
+// with accuracyChart, "coil:accuracy".
 QString reportHtml(const ReportContent& content);
 
 // Fills document with the report of the window's selected row, including
-// the two coil pictures as image resources. Needs a current results row.
+// the two coil pictures and the accuracy chart as image resources; completes
+// the accurate column first. Needs a current results row.
 void buildReportDocument(Workbench& window, QTextDocument& document);

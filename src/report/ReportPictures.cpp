@@ -4,6 +4,7 @@
 #include "view/CoilModelPainter.h"
 #include "view/CoilView.h"
 #include "view/DimensionDrawingPainter.h"
+#include "workbench/AccuracyTab.h"
 #include "workbench/Workbench.h"
 
 #include <QApplication>
@@ -26,6 +27,10 @@ namespace {
 
 const QString DIAGRAM_URL = QStringLiteral("coil:diagram");
 const QString MODEL_URL = QStringLiteral("coil:model");
+const QString ACCURACY_URL = QStringLiteral("coil:accuracy");
+// The layout size of the chart picture, in the units of its image.
+constexpr int CHART_WIDTH = 825;
+constexpr int CHART_HEIGHT = 225;
 
 CoilViewState viewState(CoilView& view, int width, int height, const Workbench& window) {
     view.resize(width, height);
@@ -45,7 +50,8 @@ QFont viewFont() {
 
 } // namespace
 
-ReportPictures::ReportPictures(Workbench& window) {
+ReportPictures::ReportPictures(Workbench& window)
+    : accuracy(window.accuracyTab) {
     CoilView drawingView(false);
     drawingView.setTexts(uiText("diagramHint", window.languageIndex),
                          uiText("simplified", window.languageIndex));
@@ -63,7 +69,7 @@ void ReportPictures::install(QTextDocument& document) {
             if (!format.isImageFormat())
                 continue;
             const QString name = format.toImageFormat().name();
-            if (name == DIAGRAM_URL || name == MODEL_URL) {
+            if (name == DIAGRAM_URL || name == MODEL_URL || name == ACCURACY_URL) {
                 for (int i = 0; i < it.fragment().length(); ++i)
                     found.emplace_back(it.fragment().position() + i, format.toImageFormat());
             }
@@ -88,8 +94,11 @@ void ReportPictures::drawObject(QPainter* painter, const QRectF& rect, QTextDocu
                                 const QTextFormat& format) {
     painter->save();
     painter->setClipRect(rect, Qt::IntersectClip);
-    if (format.stringProperty(QTextFormat::ImageName) == DIAGRAM_URL)
+    const QString name = format.stringProperty(QTextFormat::ImageName);
+    if (name == DIAGRAM_URL)
         paintDrawing(*painter, rect);
+    else if (name == ACCURACY_URL)
+        accuracy->paintChart(*painter, rect, CHART_WIDTH, CHART_HEIGHT);
     else
         paintModel(*painter, rect);
     painter->restore();

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QTextObjectInterface>
 
+class AccuracyTab;
 class QTextDocument;
 class Workbench;
 
@@ -23,8 +24,8 @@ public:
     // The pictures of the window's selected row, as the report's images show it.
     explicit ReportPictures(Workbench& window);
 
-    // The images "coil:diagram" and "coil:model" of document become these
-    // pictures, at the same size and place.
+    // The images "coil:diagram", "coil:model" and "coil:accuracy" of document
+    // become these pictures, at the same size and place.
     void install(QTextDocument& document);
 
     QSizeF intrinsicSize(QTextDocument* document, int position, const QTextFormat& format) override;
@@ -34,6 +35,8 @@ public:
 private:
     void paintDrawing(QPainter& painter, const QRectF& rect) const;
     void paintModel(QPainter& painter, const QRectF& rect) const;
+
+    AccuracyTab* accuracy = nullptr; // "coil:accuracy", the chart as vectors
 
     CoilViewState drawing;
     CoilViewState model;

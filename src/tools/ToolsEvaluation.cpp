@@ -141,11 +141,19 @@ void ToolsPanel::evaluateInverse() {
             text("inverseRange").arg(loc(r.minimumInductanceUh), loc(r.maximumInductanceUh));
     const double deviationPercent = (r.inductanceUh / target - 1.0) * 100.0;
     const double outerDiameterMm = geometry.formerMm + 2.0 * r.layers * geometry.insulatedMm;
+    QString accurateText;
+    if (accurateInductance) {
+        const std::optional<double> accurate = accurateInductance(r);
+        accurateText = QLatin1Char('\n') +
+                       (accurate ? text("accurateInverse")
+                                       .arg(loc(*accurate), loc((*accurate / target - 1.0) * 100.0))
+                                 : text("accuratePending"));
+    }
     inverseResultLabel->setText(text("inverseResult")
                                     .arg(QString::number(r.totalTurns), QString::number(r.layers),
                                          loc(r.inductanceUh), loc(deviationPercent),
                                          loc(outerDiameterMm)) +
-                                rangeText);
+                                accurateText + rangeText);
     applyButton->setEnabled(r.inRange);
 }
 

@@ -41,6 +41,10 @@ public:
     void evaluate();
     QString reportSection() const;
 
+    // The accurate inductance of a winding the turns tool found, given by the owner;
+    // none while it is still being computed.
+    std::function<std::optional<double>(const coil::InverseResult&)> accurateInductance;
+
     // Self-check on a fixed coil; writes "strumento-0/1/2.png" into directory.
     bool verifyTools(const QString& directory);
 

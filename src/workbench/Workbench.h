@@ -14,6 +14,7 @@
 #include <array>
 #include <vector>
 
+class AccuracyTab;
 class CoilView;
 class ToolsPanel;
 class QComboBox;
@@ -64,6 +65,7 @@ public:
     ToolsPanel* toolsPanel = nullptr;
     QLabel* heroMetricsLabel = nullptr;
     QLabel* adjustedNoteLabel = nullptr;
+    AccuracyTab* accuracyTab = nullptr;
 
     coil::ProjectDocument collectProject() const;
 
@@ -124,6 +126,14 @@ private:
     void createShortcuts();
 
     void equalizeFormLabels();
+
+    // Accurate inductance beside Wheeler's: the results card's fourth tab, and the
+    // comparison added to the summary and the metrics line.
+    void buildAccuracyTab();
+    void connectAccuracyToTools();
+    void showAccurateComparison();
+    QString summaryWithoutAccuracy;
+    QString metricsWithoutAccuracy;
 
     void createUndoHistory();
     // source: the text field typed in (merged into one step), or -1.

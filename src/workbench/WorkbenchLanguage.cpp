@@ -1,6 +1,8 @@
 // Language switch and the texts of the whole window.
 #include "workbench/Workbench.h"
 
+#include "workbench/AccuracyTab.h"
+
 #include "i18n/Languages.h"
 #include "i18n/Localization.h"
 #include "i18n/TextTables.h"
@@ -95,6 +97,8 @@ void Workbench::retranslate() {
     tabs->setTabText(0, text("results"));
     tabs->setTabText(1, text("diagram"));
     tabs->setTabText(2, text("catalog"));
+    tabs->setTabText(3, text("accuracyTab"));
+    accuracyTab->setTexts(languageIndex, numberLocale());
 
     // Always three full stops: the menu entries open a window of their own.
     toolsMenu->setTitle(text("toolsMenu"));

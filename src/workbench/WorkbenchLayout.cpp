@@ -276,6 +276,7 @@ QWidget* Workbench::buildResultsCard() {
     catalogNoteLabel->setWordWrap(true);
     catalogLayout->addWidget(catalogNoteLabel);
     tabs->addTab(catalogPage, QString());
+    buildAccuracyTab();
     tabs->setCurrentIndex(0);
 
     auto find = [catalogPage](const char* name) {
@@ -294,6 +295,7 @@ void Workbench::buildToolsPanel() {
                 markModified();
         },
         [this](const coil::InverseResult& result) { applyInverseResult(result); }, this);
+    connectAccuracyToTools();
 
     toolsMenu = menuBar()->addMenu(QString());
     toolsMenu->setObjectName(QStringLiteral("toolsMenu"));

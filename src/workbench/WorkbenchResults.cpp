@@ -6,6 +6,7 @@
 #include "i18n/NumberText.h"
 #include "tools/ToolsPanel.h"
 #include "view/CoilView.h"
+#include "workbench/AccuracyTab.h"
 #include "workbench/ResultFormat.h"
 #include "workbench/TableCells.h"
 
@@ -70,10 +71,15 @@ void Workbench::recalculate() {
         }
         if (n > 0)
             resultsTable->setCurrentCell(std::min(keptRow, n - 1), keptColumn);
+        if (single)
+            accuracyTab->showSingleLayer(geometry, turnsSpin->value());
+        else
+            accuracyTab->showMultilayer(geometry, results);
     } catch (const std::exception&) {
         // Shown by refreshSelection(): the summary and both views carry the message.
         results.clear();
         resultsTable->setRowCount(0);
+        accuracyTab->showNothing();
     }
     resultsTable->setUpdatesEnabled(true);
 
@@ -104,6 +110,9 @@ void Workbench::refreshSelection() {
                                     : numberedText(14);
         summaryLabel->setText(message);
         heroMetricsLabel->setText(QStringLiteral("—"));
+        summaryWithoutAccuracy.clear();
+        metricsWithoutAccuracy.clear();
+        accuracyTab->setSelectedRow(-1);
         drawingView->setMessage(message);
         modelView->setMessage(message);
         return;
@@ -132,9 +141,10 @@ void Workbench::refreshSelection() {
                  localeNumber(locale, s.wireLengthM, 'f', 4),
                  localeNumber(locale, s.resistanceOhm, 'f', 4),
                  localeNumber(locale, grams, 'f', 2));
-    summaryLabel->setText(first + QStringLiteral("\n\n") + second);
-
-    heroMetricsLabel->setText(heroMetricsText(locale, s));
+    summaryWithoutAccuracy = first + QStringLiteral("\n\n") + second;
+    metricsWithoutAccuracy = heroMetricsText(locale, s);
+    accuracyTab->setSelectedRow(r);
+    showAccurateComparison();
 
     drawingView->setCoil(geometry, s, single);
     modelView->setCoil(geometry, s, single);

@@ -323,7 +323,7 @@ void PaintReportTest::defaultReport() {
              qPrintable(QStringLiteral("%1 %2").arg(numberTop).arg(boxTop)));
     QVERIFY(std::abs(number.box.right() - paintArea().rightMm / pdf::MM_PER_POINT) < 1.5);
 
-    // One picture only: the model; the drawing is drawn as vectors.
+    // One picture only: the model; the drawing and the accuracy chart are drawn as vectors.
     QCOMPARE(pdf::imageSizes(path, 1).size(), 1);
 
     // The tools section from a new page.

@@ -201,7 +201,8 @@ QStringList windowImages() {
               << QStringLiteral("/strumenti-%1.png").arg(language);
     names << QStringLiteral("/schema.png") << QStringLiteral("/modello-3d.png")
           << QStringLiteral("/catalogo.png") << QStringLiteral("/monostrato-3d.png")
-          << QStringLiteral("/monostrato-schema.png") << QStringLiteral("/layout-1280.png");
+          << QStringLiteral("/monostrato-schema.png") << QStringLiteral("/layout-1280.png")
+          << QStringLiteral("/accuratezza.png");
     return names;
 }
 

@@ -7,6 +7,7 @@
 #include "i18n/Languages.h"
 #include "tools/ToolsPanel.h"
 #include "view/CoilView.h"
+#include "workbench/AccuracyTab.h"
 #include "workbench/LazyIcon.h"
 #include "workbench/ResultFormat.h"
 
@@ -114,7 +115,8 @@ void StartupTest::summaryAndMetricsOfTheDefaultCoil() {
     const QString expected =
         QStringLiteral(
             "23 turns/layer · 15 layers · 345 total turns\nEstimated maximum: %1 mH · %2 "
-            "Ω\n\nSelected: 23 turns · %3 µH · %4 m · %5 Ω · %6 g")
+            "Ω\n\nSelected: 23 turns · %3 µH · %4 m · %5 Ω · %6 g\n"
+            "accurate 9.4959 µH · Wheeler \u22123.3 %")
             .arg(en.toString(m.inductanceUh / 1000, 'f', 4), en.toString(m.resistanceOhm, 'f', 4),
                  en.toString(s.inductanceUh, 'f', 4), en.toString(s.wireLengthM, 'f', 4),
                  en.toString(s.resistanceOhm, 'f', 4),
@@ -122,7 +124,8 @@ void StartupTest::summaryAndMetricsOfTheDefaultCoil() {
     QCOMPARE(w.summaryLabel->text(), expected);
     QVERIFY(s.inductanceUh < 1000);
     QCOMPARE(w.heroMetricsLabel->text(),
-             QStringLiteral("L  %1 µH     ·     N  23     ·     %2 m     ·     %3 Ω")
+             QStringLiteral("L  %1 µH     ·     N  23     ·     %2 m     ·     %3 Ω     ·     "
+                            "accurate 9.4959 µH · Wheeler \u22123.3 %")
                  .arg(en.toString(s.inductanceUh, 'g', 5), en.toString(s.wireLengthM, 'g', 5),
                       en.toString(s.resistanceOhm, 'g', 5)));
 
@@ -197,10 +200,11 @@ void StartupTest::widgetTreeCarriesTheNamesOthersLookUp() {
     QVERIFY(!w.drawingView->isInteractive());
     QCOMPARE(w.modelView->parentWidget()->objectName(), QStringLiteral("hero"));
 
-    QCOMPARE(w.tabs->count(), 3);
+    QCOMPARE(w.tabs->count(), 4);
     QVERIFY(w.tabs->documentMode());
     QCOMPARE(w.tabs->widget(0), w.resultsTable);
     QCOMPARE(w.tabs->widget(1), w.drawingView);
+    QCOMPARE(w.tabs->widget(3), static_cast<QWidget*>(w.accuracyTab));
     QVERIFY(w.tabs->widget(2)->isAncestorOf(w.catalogTable));
     for (const char* name : {"add", "remove", "use"})
         QVERIFY(w.tabs->widget(2)->isAncestorOf(f.button(name)));

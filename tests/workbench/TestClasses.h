@@ -14,9 +14,10 @@ std::unique_ptr<QObject> makeLanguageTest();
 std::unique_ptr<QObject> makeStartupArgumentsTest();
 std::unique_ptr<QObject> makeUndoTest();
 std::unique_ptr<QObject> makeRecentAndDropTest();
+std::unique_ptr<QObject> makeAccuracyTest();
 
 inline std::vector<std::function<std::unique_ptr<QObject>()>> testClasses() {
-    return {makeStartupTest, makeResultsTest,  makeFilesTest,
-            makeCatalogTest, makeLanguageTest, makeStartupArgumentsTest,
-            makeUndoTest,    makeRecentAndDropTest};
+    return {makeStartupTest, makeResultsTest,       makeFilesTest,
+            makeCatalogTest, makeLanguageTest,      makeStartupArgumentsTest,
+            makeUndoTest,    makeRecentAndDropTest, makeAccuracyTest};
 }

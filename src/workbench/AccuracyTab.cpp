@@ -1,0 +1,426 @@
+#include "workbench/AccuracyTab.h"
+
+#include "coil/AccurateInductance.h"
+#include "i18n/NumberText.h"
+#include "i18n/TextTables.h"
+#include "workbench/AccuracyText.h"
+#include "workbench/AccurateColumnJob.h"
+
+#include <QCursor>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QResizeEvent>
+#include <QSplitter>
+#include <QTableView>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QLogValueAxis>
+#include <QtCharts/QScatterSeries>
+#include <QtCharts/QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+// Single-layer curves: every turn count up to this many, sampled beyond.
+constexpr int SINGLE_LAYER_POINTS = 160;
+// Points drawn per curve.
+constexpr std::size_t CHART_POINTS = 600;
+
+const QColor WHEELER_COLOUR(0x64, 0x74, 0x8b);
+const QColor ACCURATE_COLOUR(0x0e, 0x74, 0x90);
+const QColor DEVIATION_COLOUR(0xc2, 0x41, 0x0c);
+
+std::vector<int> sampledTurns(int capacity, int selectedTurns) {
+    std::vector<int> turns;
+    if (capacity <= SINGLE_LAYER_POINTS) {
+        for (int n = 1; n <= capacity; ++n)
+            turns.push_back(n);
+        return turns;
+    }
+    for (int i = 0; i < SINGLE_LAYER_POINTS; ++i)
+        turns.push_back(1 +
+                        int(std::llround(double(capacity - 1) * i / (SINGLE_LAYER_POINTS - 1))));
+    turns.push_back(selectedTurns);
+    std::sort(turns.begin(), turns.end());
+    turns.erase(std::unique(turns.begin(), turns.end()), turns.end());
+    return turns;
+}
+
+// 1, 2 or 5 times a power of ten, at least `raw` and at least 1.
+double niceStep(double raw) {
+    if (raw <= 1.0)
+        return 1.0;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double f : {1.0, 2.0, 5.0, 10.0})
+        if (f * power >= raw)
+            return f * power;
+    return 10.0 * power;
+}
+
+QLineSeries* lineSeries(const QColor& colour, qreal width, Qt::PenStyle style = Qt::SolidLine) {
+    auto* series = new QLineSeries;
+    QPen pen(colour);
+    pen.setWidthF(width);
+    pen.setStyle(style);
+    series->setPen(pen);
+    return series;
+}
+
+} // namespace
+
+AccuracyTab::AccuracyTab(QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("accuracyTab"));
+    job = new AccurateColumnJob(this);
+    job->changed = [this] { columnChanged(); };
+
+    chart = new QChart;
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    chart->setBackgroundRoundness(0);
+    chart->legend()->setAlignment(Qt::AlignTop);
+    QFont small = chart->legend()->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    chart->legend()->setFont(small);
+    wheelerSeries = lineSeries(WHEELER_COLOUR, 2.0, Qt::DashLine);
+    accurateSeries = lineSeries(ACCURATE_COLOUR, 2.4);
+    deviationSeries = lineSeries(DEVIATION_COLOUR, 1.6);
+    selectedSeries = new QScatterSeries;
+    selectedSeries->setMarkerSize(11);
+    selectedSeries->setColor(ACCURATE_COLOUR);
+    selectedSeries->setBorderColor(Qt::white);
+    for (QAbstractSeries* s : {static_cast<QAbstractSeries*>(wheelerSeries),
+                               static_cast<QAbstractSeries*>(accurateSeries),
+                               static_cast<QAbstractSeries*>(deviationSeries),
+                               static_cast<QAbstractSeries*>(selectedSeries)})
+        chart->addSeries(s);
+
+    xAxis = new QValueAxis;
+    xAxis->setLabelFormat(QStringLiteral("%.0f"));
+    inductanceAxis = new QLogValueAxis;
+    inductanceAxis->setBase(10.0);
+    inductanceAxis->setMinorTickCount(8);
+    deviationAxis = new QValueAxis;
+    deviationAxis->setLabelFormat(QStringLiteral("%.1f"));
+    deviationAxis->setLinePenColor(DEVIATION_COLOUR);
+    deviationAxis->setLabelsColor(DEVIATION_COLOUR);
+    chart->addAxis(xAxis, Qt::AlignBottom);
+    chart->addAxis(inductanceAxis, Qt::AlignLeft);
+    chart->addAxis(deviationAxis, Qt::AlignRight);
+    for (QAbstractSeries* s : {static_cast<QAbstractSeries*>(wheelerSeries),
+                               static_cast<QAbstractSeries*>(accurateSeries),
+                               static_cast<QAbstractSeries*>(selectedSeries)}) {
+        s->attachAxis(xAxis);
+        s->attachAxis(inductanceAxis);
+    }
+    deviationSeries->attachAxis(xAxis);
+    deviationSeries->attachAxis(deviationAxis);
+    for (QLineSeries* s : {wheelerSeries, accurateSeries, deviationSeries})
+        connect(s, &QXYSeries::hovered, this,
+                [this](const QPointF& p, bool state) { showHover(p, state); });
+
+    chartView = new QChartView(chart);
+    chartView->setRenderHint(QPainter::Antialiasing);
+    chartView->setMinimumSize(160, 90);
+
+    model = new AccuracyModel(this);
+    table = new QTableView;
+    table->setModel(model);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setAlternatingRowColors(true);
+    table->setShowGrid(false);
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(26);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setMinimumSize(160, 60);
+
+    splitter = new QSplitter(Qt::Vertical);
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(chartView);
+    splitter->addWidget(table);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    splitter->setSizes({600, 400});
+
+    progressBar = new QProgressBar;
+    progressBar->setObjectName(QStringLiteral("accuracyProgress"));
+    progressBar->setRange(0, 100);
+    progressBar->setMaximumHeight(14);
+    progressBar->setTextVisible(true);
+    progressBar->hide();
+
+    noteLabel = new QLabel;
+    noteLabel->setObjectName(QStringLiteral("accuracyNote"));
+    noteLabel->setWordWrap(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 6, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(progressBar);
+    layout->addWidget(splitter, 1);
+    layout->addWidget(noteLabel);
+}
+
+void AccuracyTab::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The table goes under the chart where there is height for both, beside it in
+    // the usual wide and low results card.
+    const Qt::Orientation wanted = width() > 2 * height() ? Qt::Horizontal : Qt::Vertical;
+    if (splitter->orientation() != wanted) {
+        splitter->setOrientation(wanted);
+        const int total = wanted == Qt::Horizontal ? splitter->width() : splitter->height();
+        splitter->setSizes({total * 11 / 20, total * 9 / 20});
+    }
+}
+
+void AccuracyTab::showMultilayer(const coil::CoilGeometry& g,
+                                 const std::vector<coil::LayerResult>& rows) {
+    const bool sameColumn = !single && g == job->geometry() &&
+                            job->rowCount() == int(rows.size()) && job->rowCount() > 0;
+    single = false;
+    geometry = g;
+    std::vector<AccuracyPoint> points;
+    points.reserve(rows.size());
+    for (const coil::LayerResult& r : rows)
+        points.push_back({r.layers, r.totalTurns, r.inductanceUh, std::nullopt});
+    model->setPoints(std::move(points));
+    // A new language or selection keeps the column; any other edit starts again.
+    if (!sameColumn)
+        job->start(g);
+    fillFromColumn();
+}
+
+void AccuracyTab::showSingleLayer(const coil::CoilGeometry& g, int turns) {
+    job->clear();
+    single = true;
+    geometry = g;
+    std::vector<AccuracyPoint> points;
+    try {
+        const int capacity = coil::turnsPerLayer(g);
+        for (int n : sampledTurns(capacity, std::clamp(turns, 1, capacity)))
+            points.push_back(
+                {1, n, coil::singleLayer(g, n).inductanceUh, coil::accurateSingleLayerUh(g, n)});
+    } catch (const std::exception&) {
+        points.clear();
+    }
+    model->setPoints(std::move(points));
+    selected = -1;
+    for (std::size_t i = 0; i < model->points().size(); ++i)
+        if (model->points()[i].turns == turns)
+            selected = int(i);
+    updateChart();
+    updateProgress();
+}
+
+void AccuracyTab::showNothing() {
+    job->clear();
+    model->setPoints({});
+    selected = -1;
+    updateChart();
+    updateProgress();
+}
+
+void AccuracyTab::setSelectedRow(int row) {
+    if (single)
+        return;
+    selected = row;
+    updateMarker();
+    if (row >= 0 && row < model->rowCount())
+        table->selectRow(row);
+}
+
+std::optional<double> AccuracyTab::accurateUh(int layers, int turns) const {
+    if (single) {
+        try {
+            return coil::accurateSingleLayerUh(geometry, turns);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+    return job->valueUh(layers - 1);
+}
+
+bool AccuracyTab::computing() const {
+    return job->running();
+}
+
+void AccuracyTab::columnChanged() {
+    fillFromColumn();
+    if (valuesChanged)
+        valuesChanged();
+}
+
+void AccuracyTab::fillFromColumn() {
+    if (!single) {
+        std::vector<AccuracyPoint> points = model->points();
+        for (std::size_t i = 0; i < points.size(); ++i)
+            points[i].accurateUh = job->valueUh(int(i));
+        model->updateAccurate(points);
+    }
+    updateChart();
+    updateProgress();
+}
+
+void AccuracyTab::updateChart() {
+    const std::vector<AccuracyPoint>& pts = model->points();
+    xAxis->setTitleText(
+        model->headerData(single ? 1 : 0, Qt::Horizontal, Qt::DisplayRole).toString());
+    // The curves are smooth: beyond this many points more only cost drawing time.
+    const std::size_t stride =
+        std::max<std::size_t>(1, (pts.size() + CHART_POINTS - 1) / CHART_POINTS);
+    QList<QPointF> wheeler;
+    QList<QPointF> accurate;
+    QList<QPointF> deviation;
+    double lo = 0.0;
+    double hi = 0.0;
+    double dLo = 0.0;
+    double dHi = 0.0;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        const AccuracyPoint& p = pts[i];
+        const bool drawn = i % stride == 0 || i + 1 == pts.size();
+        const double x = single ? p.turns : p.layers;
+        if (drawn)
+            wheeler.append({x, p.wheelerUh});
+        double top = p.wheelerUh;
+        double bottom = p.wheelerUh;
+        if (p.accurateUh) {
+            const double d = *p.deviationPercent();
+            if (drawn) {
+                accurate.append({x, *p.accurateUh});
+                deviation.append({x, d});
+            }
+            top = std::max(top, *p.accurateUh);
+            bottom = std::min(bottom, *p.accurateUh);
+            dLo = std::min(dLo, d);
+            dHi = std::max(dHi, d);
+        }
+        lo = lo == 0.0 ? bottom : std::min(lo, bottom);
+        hi = std::max(hi, top);
+    }
+    // Axes first, so the points are placed once.
+    if (!pts.empty()) {
+        const double first = single ? pts.front().turns : pts.front().layers;
+        const double last = single ? pts.back().turns : pts.back().layers;
+        // The interval first: the old one over the new range could mean thousands of ticks.
+        xAxis->setTickType(QValueAxis::TicksDynamic);
+        xAxis->setTickAnchor(0.0);
+        xAxis->setTickInterval(niceStep((last - first) / 8.0));
+        xAxis->setRange(first, std::max(last, first + 1));
+        const double bottom = std::floor(std::log10(lo));
+        inductanceAxis->setRange(std::pow(10.0, bottom),
+                                 std::pow(10.0, std::ceil(std::log10(hi) + 1e-12)));
+        // Decimals down to the lowest decade, so 0.01 does not read 0.
+        const int decimals = int(std::clamp(-bottom, 0.0, 6.0));
+        inductanceAxis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
+        const double span = std::max(1.0, dHi - dLo);
+        deviationAxis->setRange(std::floor(dLo - 0.1 * span), std::ceil(dHi + 0.1 * span));
+        deviationAxis->applyNiceNumbers();
+    }
+    wheelerSeries->replace(wheeler);
+    accurateSeries->replace(accurate);
+    deviationSeries->replace(deviation);
+    updateMarker();
+}
+
+void AccuracyTab::updateMarker() {
+    const std::vector<AccuracyPoint>& pts = model->points();
+    QList<QPointF> marker;
+    if (selected >= 0 && selected < int(pts.size())) {
+        const AccuracyPoint& p = pts[std::size_t(selected)];
+        marker.append({double(single ? p.turns : p.layers), p.accurateUh.value_or(p.wheelerUh)});
+    }
+    selectedSeries->replace(marker);
+}
+
+void AccuracyTab::updateProgress() {
+    const bool busy = job->running();
+    progressBar->setVisible(busy);
+    if (busy) {
+        progressBar->setValue(int(std::lround(job->progress() * 100.0)));
+        progressBar->setFormat(uiText("accuratePending", language) + QStringLiteral("  %p%"));
+    }
+}
+
+void AccuracyTab::showHover(const QPointF& point, bool state) {
+    const std::vector<AccuracyPoint>& pts = model->points();
+    if (!state || pts.empty()) {
+        QToolTip::hideText();
+        return;
+    }
+    // The winding nearest to the pointer along the axis.
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+        const double x = single ? pts[i].turns : pts[i].layers;
+        const double bx = single ? pts[best].turns : pts[best].layers;
+        if (std::fabs(x - point.x()) < std::fabs(bx - point.x()))
+            best = i;
+    }
+    QStringList lines;
+    for (int column = 0; column < model->columnCount(); ++column)
+        lines << model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() +
+                     QStringLiteral(": ") +
+                     model->data(model->index(int(best), column), Qt::DisplayRole).toString();
+    QToolTip::showText(QCursor::pos(), lines.join(QLatin1Char('\n')), chartView);
+}
+
+void AccuracyTab::setTexts(int newLanguage, const QLocale& newLocale) {
+    language = newLanguage;
+    locale = newLocale;
+    const QStringList headers{workbenchText(7, language), workbenchText(8, language),
+                              uiText("wheelerColumn", language), uiText("accurateColumn", language),
+                              uiText("deviationColumn", language)};
+    model->setTexts(headers, locale);
+    wheelerSeries->setName(headers[2]);
+    accurateSeries->setName(headers[3]);
+    deviationSeries->setName(headers[4]);
+    selectedSeries->setName(uiText("accuracySelected", language));
+    inductanceAxis->setTitleText(workbenchText(11, language));
+    deviationAxis->setTitleText(headers[4]);
+    // Axis labels with the language's decimal sign but no grouping: the toolkit's
+    // grouping is wrong for some languages (Spanish 1000.000) and the program's
+    // own formatter cannot reach the axes.
+    QLocale axisLocale = locale;
+    axisLocale.setNumberOptions(axisLocale.numberOptions() | QLocale::OmitGroupSeparator);
+    chart->setLocale(axisLocale);
+    chart->setLocalizeNumbers(true);
+    noteLabel->setText(uiText("accuracyNote", language));
+    updateChart();
+    updateProgress();
+}
+
+void AccuracyTab::finishNow() {
+    job->finishNow();
+}
+
+QImage AccuracyTab::chartImage(int width, int height) {
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintChart(painter, QRectF(0, 0, width, height), width, height);
+    return image;
+}
+
+void AccuracyTab::paintChart(QPainter& painter, const QRectF& target, int width, int height) {
+    // The chart is laid out at the picture's size for the moment of the painting.
+    const QSizeF shown = chart->size();
+    chart->resize(width, height);
+    if (chart->layout())
+        chart->layout()->activate();
+    chart->scene()->render(&painter, target, QRectF(chart->pos(), QSizeF(width, height)));
+    chart->resize(shown);
+    if (chart->layout())
+        chart->layout()->activate();
+}

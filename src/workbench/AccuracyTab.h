@@ -1,0 +1,93 @@
+#pragma once
+
+#include "coil/CoilGeometry.h"
+#include "coil/Winding.h"
+#include "workbench/AccuracyModel.h"
+
+#include <QImage>
+#include <QLocale>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class AccurateColumnJob;
+class QLabel;
+class QPainter;
+class QProgressBar;
+class QSplitter;
+class QTableView;
+
+class QChart;
+class QChartView;
+class QLineSeries;
+class QScatterSeries;
+class QValueAxis;
+class QLogValueAxis;
+
+// The results card's comparison of Wheeler's inductance with the accurate one:
+// a chart over the layers (or turns) with the deviation on a second axis, the
+// selected winding marked, and the same figures as a table under it.
+class AccuracyTab : public QWidget {
+public:
+    explicit AccuracyTab(QWidget* parent = nullptr);
+
+    // Called when accurate values arrived after the edit that asked for them.
+    std::function<void()> valuesChanged;
+
+    void showMultilayer(const coil::CoilGeometry& geometry,
+                        const std::vector<coil::LayerResult>& rows);
+    void showSingleLayer(const coil::CoilGeometry& geometry, int turns);
+    void showNothing();
+    // Index into the rows (multilayer) or the turns (single layer) to mark.
+    void setSelectedRow(int row);
+
+    // The accurate value of the shown geometry's winding, when known.
+    std::optional<double> accurateUh(int layers, int turns) const;
+    bool computing() const;
+
+    void setTexts(int language, const QLocale& locale);
+    // Completes the column at once (for a report).
+    void finishNow();
+    // The chart alone, laid out at width x height, as a picture for the report ...
+    QImage chartImage(int width, int height);
+    // ... and painted into target (as vectors on a printer).
+    void paintChart(QPainter& painter, const QRectF& target, int width, int height);
+
+    AccurateColumnJob* columnJob() const { return job; }
+    const std::vector<AccuracyPoint>& points() const { return model->points(); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void columnChanged();
+    void fillFromColumn();
+    void updateChart();
+    void updateMarker();
+    void updateProgress();
+    void showHover(const QPointF& point, bool state);
+
+    AccurateColumnJob* job = nullptr;
+    AccuracyModel* model = nullptr;
+    QChartView* chartView = nullptr;
+    QChart* chart = nullptr;
+    QLineSeries* wheelerSeries = nullptr;
+    QLineSeries* accurateSeries = nullptr;
+    QLineSeries* deviationSeries = nullptr;
+    QScatterSeries* selectedSeries = nullptr;
+    QValueAxis* xAxis = nullptr;
+    QLogValueAxis* inductanceAxis = nullptr;
+    QValueAxis* deviationAxis = nullptr;
+    QProgressBar* progressBar = nullptr;
+    QLabel* noteLabel = nullptr;
+    QTableView* table = nullptr;
+    QSplitter* splitter = nullptr;
+
+    bool single = false;
+    coil::CoilGeometry geometry;
+    int selected = -1;
+    int language = 1;
+    QLocale locale;
+};
