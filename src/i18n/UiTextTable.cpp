@@ -633,11 +633,11 @@ const UiTextEntry uiTextTable[] = {
         "Gewählte Wicklung",
         "Bobinado elegido"}},
     {"accurateValue", {
-        "accurato %1 µH · Wheeler %2 %",
-        "accurate %1 µH · Wheeler %2 %",
-        "précis %1 µH · Wheeler %2 %",
-        "genau %1 µH · Wheeler %2 %",
-        "preciso %1 µH · Wheeler %2 %"}},
+        "accurato %1 · Wheeler %2 %",
+        "accurate %1 · Wheeler %2 %",
+        "précis %1 · Wheeler %2 %",
+        "genau %1 · Wheeler %2 %",
+        "preciso %1 · Wheeler %2 %"}},
     {"accuratePending", {
         "valore accurato: calcolo in corso…",
         "accurate value: computing…",

@@ -318,12 +318,20 @@ void AccuracyTab::updateChart() {
         xAxis->setTickAnchor(0.0);
         xAxis->setTickInterval(niceStep((last - first) / 8.0));
         xAxis->setRange(first, std::max(last, first + 1));
-        const double bottom = std::floor(std::log10(lo));
-        inductanceAxis->setRange(std::pow(10.0, bottom),
-                                 std::pow(10.0, std::ceil(std::log10(hi) + 1e-12)));
-        // Decimals down to the lowest decade, so 0.01 does not read 0.
+        // At most about six labelled decades: a wide range steps by several at once.
+        const double step = std::max(
+            1.0, std::ceil((std::ceil(std::log10(hi) + 1e-12) - std::floor(std::log10(lo))) / 6.0));
+        const double bottom = std::floor(std::log10(lo) / step) * step;
+        const double top = std::ceil((std::log10(hi) + 1e-12) / step) * step;
+        inductanceAxis->setBase(std::pow(10.0, step));
+        inductanceAxis->setMinorTickCount(step > 1.0 ? 0 : 8);
+        inductanceAxis->setRange(std::pow(10.0, bottom), std::pow(10.0, top));
+        // Decimals down to the lowest decade, so 0.01 does not read 0; powers of
+        // ten where the digits would not fit beside the axis.
         const int decimals = int(std::clamp(-bottom, 0.0, 6.0));
-        inductanceAxis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
+        inductanceAxis->setLabelFormat(top > 6.0 || bottom < -4.0
+                                           ? QStringLiteral("%.0e")
+                                           : QStringLiteral("%.%1f").arg(decimals));
         const double span = std::max(1.0, dHi - dLo);
         deviationAxis->setRange(std::floor(dLo - 0.1 * span), std::ceil(dHi + 0.1 * span));
         deviationAxis->applyNiceNumbers();

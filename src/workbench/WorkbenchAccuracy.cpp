@@ -40,8 +40,15 @@ void Workbench::showAccurateComparison() {
     QString metricsLine;
     if (accurate) {
         const QString deviation = signedPercent(locale, (s.inductanceUh / *accurate - 1) * 100, 1);
-        summaryLine = text("accurateValue").arg(localeNumber(locale, *accurate, 'f', 4), deviation);
-        metricsLine = text("accurateValue").arg(localeNumber(locale, *accurate, 'g', 5), deviation);
+        summaryLine =
+            text("accurateValue")
+                .arg(localeNumber(locale, *accurate, 'f', 4) + QStringLiteral(" µH"), deviation);
+        // As the metrics line gives L: mH from 1000 uH up.
+        const QString metric =
+            *accurate >= 1000.0
+                ? localeNumber(locale, *accurate / 1000.0, 'g', 5) + QStringLiteral(" mH")
+                : localeNumber(locale, *accurate, 'g', 5) + QStringLiteral(" µH");
+        metricsLine = text("accurateValue").arg(metric, deviation);
     } else if (accuracyTab->computing()) {
         summaryLine = metricsLine = text("accuratePending");
     }
