@@ -118,7 +118,7 @@ inline void testPixel(const ScreenTriangle& t, double numeratorA, double numerat
 // Fills the triangle line by line: rows when columns is false, otherwise columns.
 template <bool columns>
 void fillLines(const ScreenTriangle& t, const LineBound (&bounds)[3], int u0, int u1, int v0,
-               int v1, LazyShade& colour, const RasterTarget& target) {
+               int v1, LazyShade colour, const RasterTarget& target) {
     QRgb* const pixels = target.pixels;
     float* const depth = target.depth;
     const qsizetype pixelStride = target.pixelStride, depthStride = target.depthStride;
@@ -154,8 +154,10 @@ void fillLines(const ScreenTriangle& t, const LineBound (&bounds)[3], int u0, in
 
         const double fixedA = fixA * (uc - cu);
         const double fixedB = fixB * (uc - cu);
-        for (int v = lo; v <= hi; ++v) {
-            const double vc = (v + 0.5) - cv;
+        // Pixel centres counted up from lo + 0.5: exact, as v + 0.5 would be.
+        double centre = lo + 0.5;
+        for (int v = lo; v <= hi; ++v, centre += 1.0) {
+            const double vc = centre - cv;
             const qsizetype x = columns ? u : v, y = columns ? v : u;
             // Same products and sums as the plain per-pixel formula; the sum commutes exactly.
             testPixel(t, varA * vc + fixedA, varB * vc + fixedB, depth[y * depthStride + x],
@@ -166,7 +168,7 @@ void fillLines(const ScreenTriangle& t, const LineBound (&bounds)[3], int u0, in
 
 // Every pixel centre of a small box tested with the plain formula: cheaper than
 // working out span ends for the one or two pixels a dense helix triangle covers.
-void fillBox(const ScreenTriangle& t, int x0, int x1, int y0, int y1, LazyShade& colour,
+void fillBox(const ScreenTriangle& t, int x0, int x1, int y0, int y1, LazyShade colour,
              const RasterTarget& target) {
     for (int y = y0; y <= y1; ++y) {
         const double dy = (y + 0.5) - t.cy;
@@ -174,8 +176,9 @@ void fillBox(const ScreenTriangle& t, int x0, int x1, int y0, int y1, LazyShade&
         const double fixedB = t.bB * dy;
         QRgb* const row = target.pixels + y * target.pixelStride;
         float* const depthRow = target.depth + y * target.depthStride;
-        for (int x = x0; x <= x1; ++x) {
-            const double dx = (x + 0.5) - t.cx;
+        double centre = x0 + 0.5;
+        for (int x = x0; x <= x1; ++x, centre += 1.0) {
+            const double dx = centre - t.cx;
             testPixel(t, t.aA * dx + fixedA, t.aB * dx + fixedB, depthRow[x], row[x], colour);
         }
     }
