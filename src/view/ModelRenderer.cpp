@@ -200,11 +200,11 @@ void ModelRenderer::bin() {
         tiles = 0;
         return;
     }
-    // About four tiles a thread over what the scene covers, so that a thread
+    // About twelve tiles a thread over what the scene covers, so that a thread
     // slowed down by the rest of the machine holds up little. A scene of few,
     // large triangles is cut into full-width bands instead: every tile a
     // triangle reaches sets it up again.
-    const int wanted = 4 * workers.concurrency();
+    const int wanted = 12 * workers.concurrency();
     if (fixedTileSide > 0) {
         tileWidth = tileHeight = fixedTileSide;
     } else if (primitiveCount < 4096) {
