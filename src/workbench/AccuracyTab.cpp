@@ -7,6 +7,7 @@
 #include "workbench/AccurateColumnJob.h"
 
 #include <QCursor>
+#include <QFontMetrics>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QHeaderView>
@@ -142,7 +143,8 @@ AccuracyTab::AccuracyTab(QWidget* parent)
     table->setShowGrid(false);
     table->verticalHeader()->hide();
     table->verticalHeader()->setDefaultSectionSize(26);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Sized from the captions, not the cells: measuring 10,000 rows would cost the edit.
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setMinimumSize(160, 60);
 
@@ -390,6 +392,10 @@ void AccuracyTab::setTexts(int newLanguage, const QLocale& newLocale) {
                               uiText("wheelerColumn", language), uiText("accurateColumn", language),
                               uiText("deviationColumn", language)};
     model->setTexts(headers, locale);
+    const QFontMetrics metrics(table->horizontalHeader()->font());
+    for (int column = 0; column < headers.size(); ++column)
+        table->horizontalHeader()->resizeSection(
+            column, std::max(metrics.horizontalAdvance(headers[column]) + 28, 72));
     wheelerSeries->setName(headers[2]);
     accurateSeries->setName(headers[3]);
     deviationSeries->setName(headers[4]);
