@@ -91,14 +91,15 @@ void HiDpiTest::twiceThePixels() {
     down.setDevicePixelRatio(1.0);
     const double difference = meanDifference(down, plain);
     QVERIFY2(difference < 2.5, qPrintable(QString::number(difference)));
-    // And the picture is not merely the plain one enlarged: scaled up, that one
-    // differs from it more than the finer picture brought down differs from it.
+    // And it is not merely the plain picture enlarged: scaled up, that one
+    // differs from it clearly more than the finer picture, brought down,
+    // differs from the plain one.
     const QImage up = plain.scaled(grabbed.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                           .convertToFormat(plain.format());
     QImage dense = grabbed.convertToFormat(plain.format());
     dense.setDevicePixelRatio(1.0);
     const double enlarged = meanDifference(up, dense);
-    QVERIFY2(enlarged > difference,
+    QVERIFY2(enlarged > 1.5 * difference,
              qPrintable(QStringLiteral("%1 %2").arg(enlarged).arg(difference)));
     if (!qEnvironmentVariableIsEmpty("HELIVANE_VIEW_PICTURES")) {
         const QString folder = qEnvironmentVariable("HELIVANE_VIEW_PICTURES");
