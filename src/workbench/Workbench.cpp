@@ -89,7 +89,8 @@ coil::ProjectDocument Workbench::collectProject() const {
     const int row = resultsTable->currentRow();
     project.selectedLayer = row >= 0 ? row + 1 : 1;
     project.title = titleEdit->text();
-    project.notes = notesEdit->toPlainText();
+    const QString notes = notesEdit->toPlainText();
+    project.notes = notes == notesAsShown ? notesAsApplied : notes;
     project.wires = catalog;
     project.tools = toolsPanel->toolSettings();
     return project;

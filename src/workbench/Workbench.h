@@ -43,6 +43,11 @@ public:
     bool showAdjustedNote = false;
     double lastCopperDiameter = 1.0;
     QString currentFilePath;
+    // The notes as applied and as the notes field then showed them: the field
+    // turns line ends of other systems (CR, U+2028, U+2029) into its own, and
+    // unedited notes are saved as they came.
+    QString notesAsApplied;
+    QString notesAsShown;
     coil::WireCatalog catalog;
     std::vector<coil::LayerResult> results;
     std::array<NumberSpinBox*, 5> dimensionSpins{};

@@ -136,6 +136,8 @@ void Workbench::applyProject(const coil::ProjectDocument& project) {
     titleEdit->setText(project.title);
     titleEdit->setCursorPosition(0); // show the start of a long title, not its end
     notesEdit->setPlainText(project.notes);
+    notesAsApplied = project.notes;
+    notesAsShown = notesEdit->toPlainText();
 
     catalog = project.wires;
     toolsPanel->applyToolSettings(project.tools);

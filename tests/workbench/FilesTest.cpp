@@ -72,6 +72,8 @@ private slots:
     void savingAnInvalidGeometryWarnsAndKeepsTheMark();
     void openThenSaveKeepsEveryValue_data();
     void openThenSaveKeepsEveryValue();
+    void openThenSaveKeepsTheNotes_data();
+    void openThenSaveKeepsTheNotes();
     void failedWriteNamesItsCause_data();
     void failedWriteNamesItsCause();
     void badFileWarnsAndChangesNothing_data();
@@ -266,6 +268,33 @@ void FilesTest::openThenSaveKeepsEveryValue() {
     const coil::ProjectDocument saved = coil::readProjectFile(path);
     QCOMPARE(saved.tools.manualOhms, 2.5);
     QCOMPARE(saved.geometry.formerMm, 30.0);
+}
+
+void FilesTest::openThenSaveKeepsTheNotes_data() {
+    QTest::addColumn<QString>("notes");
+    QTest::newRow("Windows line ends") << "first\r\nsecond\r\n";
+    QTest::newRow("carriage returns") << "first\rsecond";
+    QTest::newRow("line separator") << u"first\u2028second"_qs;
+    QTest::newRow("paragraph separator") << u"first\u2029second"_qs;
+}
+
+void FilesTest::openThenSaveKeepsTheNotes() {
+    QFETCH(QString, notes);
+    coil::ProjectDocument project;
+    project.notes = notes;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.helivane"));
+    coil::writeProjectFile(path, project);
+
+    WorkbenchFixture f;
+    Workbench& w = f.window();
+    QVERIFY(w.openProjectFile(path));
+    QVERIFY(w.saveProject(false));
+    QCOMPARE(coil::readProjectFile(path).notes, notes);
+    // Edited notes are saved as the field holds them.
+    w.notesEdit->setPlainText(QStringLiteral("new\nnotes"));
+    QVERIFY(w.saveProject(false));
+    QCOMPARE(coil::readProjectFile(path).notes, QStringLiteral("new\nnotes"));
 }
 
 void FilesTest::failedWriteNamesItsCause_data() {
