@@ -1,5 +1,6 @@
 #include "report/ReportDocument.h"
 
+#include "i18n/LineBreaks.h"
 #include "i18n/NumberText.h"
 #include "i18n/TextTables.h"
 #include "tools/ToolsPanel.h"
@@ -110,7 +111,7 @@ void buildReportDocument(Workbench& window, QTextDocument& document) {
     const coil::LayerResult row = window.results.at(window.resultsTable->currentRow());
 
     CoilView drawing(false);
-    drawing.setTexts(uiText("diagramHint", content.language),
+    drawing.setTexts(keepPhrasesWhole(uiText("diagramHint", content.language)),
                      uiText("simplified", content.language));
     const QImage diagram =
         coilImage(drawing, content.language, 720, 360, geometry, row, content.singleLayer);

@@ -1,4 +1,5 @@
 #include "view/CoilModelPainter.h"
+#include "view/FittedText.h"
 
 #include "view/CoilModelScene.h"
 #include "view/ModelRenderer.h"
@@ -72,6 +73,6 @@ void CoilModelPainter::paintTexts(QPainter& painter) const {
     const double h = viewState.size.height();
     painter.setPen(textColour());
     painter.drawText(QRectF(15.0, 12.0, w - 30.0, 45.0), Qt::AlignLeft | Qt::AlignTop, caption());
-    painter.drawText(QRectF(15.0, h - 45.0, w - 30.0, 40.0), Qt::AlignCenter | Qt::TextWordWrap,
-                     viewState.hint);
+    drawFittedText(painter, QRectF(15.0, h - 45.0, w - 30.0, 40.0), Qt::AlignCenter,
+                   viewState.hint);
 }

@@ -1,6 +1,7 @@
 #include "view/DimensionDrawingPainter.h"
 
 #include "view/DrawDimension.h"
+#include "view/FittedText.h"
 #include "view/ViewNumbers.h"
 
 #include <QColor>
@@ -101,5 +102,5 @@ void DimensionDrawingPainter::paint(QPainter& painter) const {
         QStringLiteral("B = %1 mm  |  dCu = %2 mm  |  dIso = %3 mm")
             .arg(viewNumber(g.radialMm), viewNumber(g.copperMm), viewNumber(g.insulatedMm));
     painter.drawText(QRectF(20.0, 12.0, w - 40.0, 40.0), Qt::AlignLeft | Qt::AlignTop, caption);
-    painter.drawText(QRectF(20.0, h - 35.0, w - 40.0, 30.0), Qt::AlignCenter, state.hint);
+    drawFittedText(painter, QRectF(20.0, h - 35.0, w - 40.0, 30.0), Qt::AlignCenter, state.hint);
 }

@@ -2,6 +2,7 @@
 // and the comparison in the summary and the metrics line.
 #include "workbench/Workbench.h"
 
+#include "i18n/LineBreaks.h"
 #include "i18n/NumberText.h"
 #include "tools/ToolsPanel.h"
 #include "workbench/AccuracyTab.h"
@@ -57,6 +58,7 @@ void Workbench::showAccurateComparison() {
         heroMetricsLabel->setText(metricsWithoutAccuracy);
         return;
     }
-    summaryLabel->setText(summaryWithoutAccuracy + QLatin1Char('\n') + summaryLine);
+    summaryLabel->setText(summaryWithoutAccuracy + QLatin1Char('\n') +
+                          keepPhrasesWhole(summaryLine));
     heroMetricsLabel->setText(metricsWithoutAccuracy + QStringLiteral("     ·     ") + metricsLine);
 }

@@ -4,6 +4,7 @@
 #include "workbench/AccuracyTab.h"
 
 #include "i18n/Languages.h"
+#include "i18n/LineBreaks.h"
 #include "i18n/Localization.h"
 #include "i18n/TextTables.h"
 #include "tools/ToolsPanel.h"
@@ -107,8 +108,8 @@ void Workbench::retranslate() {
 
     toolsPanel->setLanguage(languageIndex, numberLocale());
     catalogNoteLabel->setText(text("catalogNote"));
-    drawingView->setTexts(text("diagramHint"), text("simplified"));
-    modelView->setTexts(text("modelHint"), text("simplified"));
+    drawingView->setTexts(keepPhrasesWhole(text("diagramHint")), text("simplified"));
+    modelView->setTexts(keepPhrasesWhole(text("modelHint")), text("simplified"));
 
     retranslateRecentProjects();
     equalizeFormLabels();

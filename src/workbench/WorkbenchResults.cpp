@@ -3,6 +3,7 @@
 
 #include "coil/CoilGeometry.h"
 #include "i18n/FixedNumberFormat.h"
+#include "i18n/LineBreaks.h"
 #include "i18n/NumberText.h"
 #include "tools/ToolsPanel.h"
 #include "view/CoilView.h"
@@ -141,7 +142,7 @@ void Workbench::refreshSelection() {
                  localeNumber(locale, s.wireLengthM, 'f', 4),
                  localeNumber(locale, s.resistanceOhm, 'f', 4),
                  localeNumber(locale, grams, 'f', 2));
-    summaryWithoutAccuracy = first + QStringLiteral("\n\n") + second;
+    summaryWithoutAccuracy = keepPhrasesWhole(first + QStringLiteral("\n\n") + second);
     metricsWithoutAccuracy = heroMetricsText(locale, s);
     accuracyTab->setSelectedRow(r);
     showAccurateComparison();

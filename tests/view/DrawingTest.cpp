@@ -6,8 +6,14 @@
 #include "view/DimensionDrawingPainter.h"
 #include "view/ViewNumbers.h"
 
+#include "i18n/Languages.h"
+#include "i18n/LineBreaks.h"
+#include "i18n/TextTables.h"
+
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cmath>
@@ -365,4 +371,43 @@ void DrawingTest::labelsIgnoreLanguage() {
     for (const char* label : {"D1 = 25.4 mm", "H = 12.5 mm", "B = 3.5 mm", "Dext = 27.4 mm",
                               "dCu = 0.45 mm  |  dIso = 0.5 mm"})
         QVERIFY2(italian.contains(QLatin1String(label)), label);
+}
+
+void DrawingTest::hintFitsItsBox_data() {
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QSize>("size");
+    for (int language = 0; language < LANGUAGE_COUNT; ++language) {
+        const QString hint = keepPhrasesWhole(uiText("diagramHint", language));
+        const QString code = languageCode(language);
+        // As in the report, and in a narrow tab.
+        QTest::addRow("%s report", qPrintable(code)) << hint << QSize(720, 360);
+        QTest::addRow("%s narrow", qPrintable(code)) << hint << QSize(480, 300);
+    }
+}
+
+// The caption under the drawing stays inside its box (20 px from each side,
+// the bottom 35 px) with every word: wrapped, or smaller where it must be.
+void DrawingTest::hintFitsItsBox() {
+    QFETCH(QString, hint);
+    QFETCH(QSize, size);
+    CoilViewState s = scenes::reportCoil(size.width(), size.height());
+    s.hint = hint;
+    const auto device = recordDrawing(s);
+    const double w = size.width();
+    const double h = size.height();
+    QString drawn;
+    for (const RecordedText& t : device->record().texts) {
+        if (t.position.y() < h - 35.0)
+            continue;
+        const double advance = QFontMetricsF(t.font).horizontalAdvance(t.text);
+        QVERIFY2(t.position.x() >= 20.0 - 0.5 && t.position.x() + advance <= w - 20.0 + 0.5,
+                 qPrintable(QStringLiteral("\"%1\" from %2 to %3")
+                                .arg(t.text)
+                                .arg(t.position.x())
+                                .arg(t.position.x() + advance)));
+        QVERIFY2(t.position.y() <= h - 5.0, qPrintable(t.text));
+        drawn += t.text;
+    }
+    const QRegularExpression space(QStringLiteral("\\s"));
+    QCOMPARE(drawn.remove(space), QString(hint).remove(space));
 }

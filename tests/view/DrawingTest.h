@@ -16,4 +16,6 @@ private slots:
     void numberText_data();
     void numberText();
     void labelsIgnoreLanguage();
+    void hintFitsItsBox_data();
+    void hintFitsItsBox();
 };

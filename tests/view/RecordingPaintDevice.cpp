@@ -28,7 +28,7 @@ void RecordingPaintEngine::drawRects(const QRectF* source, int count) {
 }
 
 void RecordingPaintEngine::drawTextItem(const QPointF& p, const QTextItem& item) {
-    texts.push_back({item.text(), transform.map(p), transform, pen});
+    texts.push_back({item.text(), transform.map(p), transform, pen, item.font()});
     order.push_back(QStringLiteral("text ") + pen.color().name());
 }
 

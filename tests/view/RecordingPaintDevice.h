@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFont>
 #include <QLineF>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -31,6 +32,7 @@ struct RecordedText {
     QPointF position; // baseline start, device coordinates
     QTransform transform;
     QPen pen;
+    QFont font;
 };
 
 class RecordingPaintEngine : public QPaintEngine {

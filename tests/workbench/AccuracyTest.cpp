@@ -45,14 +45,14 @@ void AccuracyTest::defaultCoilEverywhere() {
         QVERIFY(points[k].accurateUh && close(*points[k].accurateUh, column[k]));
         QCOMPARE(points[k].wheelerUh, w.results[k].inductanceUh);
     }
-    QVERIFY(
-        w.summaryLabel->text().endsWith(QStringLiteral("\naccurate 9.4959 µH · Wheeler −3.3 %")));
+    QVERIFY(plainSpaces(w.summaryLabel->text())
+                .endsWith(QStringLiteral("\naccurate 9.4959 µH · Wheeler −3.3 %")));
 
     // Another row: the summary, the metrics line and the tool follow.
     w.resultsTable->setCurrentCell(2, 0);
-    QVERIFY2(
-        w.summaryLabel->text().contains(QStringLiteral("accurate 90.3156 µH · Wheeler −1.8 %")),
-        qPrintable(w.summaryLabel->text()));
+    QVERIFY2(plainSpaces(w.summaryLabel->text())
+                 .contains(QStringLiteral("accurate 90.3156 µH · Wheeler −1.8 %")),
+             qPrintable(plainSpaces(w.summaryLabel->text())));
     QVERIFY(
         w.heroMetricsLabel->text().endsWith(QStringLiteral("accurate 90.316 µH · Wheeler −1.8 %")));
     auto* inverse = w.toolsPanel->findChild<QLabel*>(QStringLiteral("inverseResult"));
@@ -75,8 +75,8 @@ void AccuracyTest::singleLayerCurveOverTheTurns() {
     const double accurate = coil::accurateSingleLayerUh(coil::CoilGeometry{}, 20);
     QVERIFY(close(*points[19].accurateUh, accurate));
     QCOMPARE(points[19].turns, 20);
-    QVERIFY(w.summaryLabel->text().contains(
-        QStringLiteral("accurate %1 µH").arg(QString::number(accurate, 'f', 4))));
+    QVERIFY(plainSpaces(w.summaryLabel->text())
+                .contains(QStringLiteral("accurate %1 µH").arg(QString::number(accurate, 'f', 4))));
 }
 
 void AccuracyTest::largeTableFillsInTheBackgroundAndNeverShowsAnEarlierGeometry() {
@@ -91,7 +91,8 @@ void AccuracyTest::largeTableFillsInTheBackgroundAndNeverShowsAnEarlierGeometry(
     QCOMPARE(w.results.size(), std::size_t(10000));
     QVERIFY(
         !w.accuracyTab->findChild<QProgressBar*>(QStringLiteral("accuracyProgress"))->isHidden());
-    QVERIFY(w.summaryLabel->text().endsWith(QStringLiteral("accurate value: computing…")));
+    QVERIFY(
+        plainSpaces(w.summaryLabel->text()).endsWith(QStringLiteral("accurate value: computing…")));
 
     // The next edit abandons that column: only the new geometry's values arrive.
     w.dimensionSpins[RADIAL]->setValue(300.0);
@@ -103,8 +104,8 @@ void AccuracyTest::largeTableFillsInTheBackgroundAndNeverShowsAnEarlierGeometry(
         QVERIFY(close(*job->valueUh(row), expected[std::size_t(row)]));
     QVERIFY(
         w.accuracyTab->findChild<QProgressBar*>(QStringLiteral("accuracyProgress"))->isHidden());
-    QVERIFY(w.summaryLabel->text().contains(QStringLiteral("accurate ")));
-    QVERIFY(!w.summaryLabel->text().contains(QStringLiteral("computing")));
+    QVERIFY(plainSpaces(w.summaryLabel->text()).contains(QStringLiteral("accurate ")));
+    QVERIFY(!plainSpaces(w.summaryLabel->text()).contains(QStringLiteral("computing")));
 }
 
 std::unique_ptr<QObject> makeAccuracyTest() {

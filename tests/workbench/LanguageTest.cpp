@@ -180,7 +180,8 @@ void LanguageTest::switchKeepsTheProjectAndReformats() {
              locale.toString(w.results[4].meanDiameterMm, 'f', 4));
     QVERIFY(w.resultsTable->item(4, 2)->text().contains(separator));
     QCOMPARE(w.catalogTable->item(2, 2)->text(), locale.toString(w.catalog[2].insulatedMm, 'f', 4));
-    QVERIFY(w.summaryLabel->text().contains(locale.toString(w.results[4].inductanceUh, 'f', 4)));
+    QVERIFY(plainSpaces(w.summaryLabel->text())
+                .contains(locale.toString(w.results[4].inductanceUh, 'f', 4)));
     QVERIFY(w.heroMetricsLabel->text().contains(locale.toString(w.results[4].wireLengthM, 'g', 5)));
 
     // Compact buttons: picture only, name in the tooltip.

@@ -40,7 +40,7 @@ void verifyNoResults(WorkbenchFixture& f, const QString& message) {
     QCOMPARE(w.resultsTable->rowCount(), 0);
     for (const char* name : {"export", "print", "pdf"})
         QVERIFY2(!f.button(name)->isEnabled(), name);
-    QCOMPARE(w.summaryLabel->text(), message);
+    QCOMPARE(plainSpaces(w.summaryLabel->text()), message);
     QCOMPARE(w.heroMetricsLabel->text(), QStringLiteral("—"));
     QVERIFY(!w.drawingView->hasCoil());
     QVERIFY(!w.modelView->hasCoil());
@@ -204,7 +204,7 @@ void ResultsTest::singleLayerSummary() {
     const coil::LayerResult s = coil::singleLayer(coil::CoilGeometry{}, 20);
     QCOMPARE(w.results.front(), s);
     const QLocale en(QStringLiteral("en_GB"));
-    QCOMPARE(w.summaryLabel->text().section(QStringLiteral("\n\n"), 0, 0),
+    QCOMPARE(plainSpaces(w.summaryLabel->text()).section(QStringLiteral("\n\n"), 0, 0),
              QStringLiteral("20 turns · capacity 23 turns\nPitch 1.2500 mm · L %1 µH")
                  .arg(en.toString(s.inductanceUh, 'f', 4)));
     QVERIFY(w.modelView->isSingleLayer());
@@ -239,7 +239,7 @@ void ResultsTest::largeCountsArePlainInTextsAndGroupedInCells() {
     QCOMPARE(w.resultsTable->item(63, 1)->text(), groupedTurns);
     QCOMPARE(w.resultsTable->item(63, 4)->text(), locale.toString(s.inductanceUh, 'f', 4));
     QVERIFY(w.resultsTable->item(63, 4)->text().contains(locale.groupSeparator()));
-    const QString summary = w.summaryLabel->text();
+    const QString summary = plainSpaces(w.summaryLabel->text());
     QVERIFY2(summary.startsWith(QStringLiteral("100 ")), qPrintable(summary));
     QVERIFY2(summary.contains(QStringLiteral(" 64 ")), qPrintable(summary));
     QVERIFY2(summary.contains(QStringLiteral(" 6400 ")), qPrintable(summary));
@@ -254,10 +254,10 @@ void ResultsTest::largeCountsArePlainInTextsAndGroupedInCells() {
     w.modeCombo->setCurrentIndex(1);
     w.turnsSpin->setValue(1500);
     QCOMPARE(w.resultsTable->item(0, 1)->text(), locale.toString(1500.0, 'f', 0));
-    QVERIFY2(w.summaryLabel->text().startsWith(QStringLiteral("1500 ")),
-             qPrintable(w.summaryLabel->text()));
-    QVERIFY2(w.summaryLabel->text().contains(QStringLiteral(" 40000 ")),
-             qPrintable(w.summaryLabel->text()));
+    QVERIFY2(plainSpaces(w.summaryLabel->text()).startsWith(QStringLiteral("1500 ")),
+             qPrintable(plainSpaces(w.summaryLabel->text())));
+    QVERIFY2(plainSpaces(w.summaryLabel->text()).contains(QStringLiteral(" 40000 ")),
+             qPrintable(plainSpaces(w.summaryLabel->text())));
 }
 
 // The table keeps its cells from one calculation to the next and rewrites
@@ -329,7 +329,7 @@ void ResultsTest::selectingARowMarksModifiedAndFeedsTheViews() {
     QVERIFY(w.windowTitle().startsWith(QStringLiteral("* ")));
     QCOMPARE(w.drawingView->row(), w.results[3]);
     QCOMPARE(w.modelView->geometry(), w.collectProject().geometry);
-    QVERIFY(w.summaryLabel->text().contains(QStringLiteral("Selected: 92 turns")));
+    QVERIFY(plainSpaces(w.summaryLabel->text()).contains(QStringLiteral("Selected: 92 turns")));
     QVERIFY(w.heroMetricsLabel->text().contains(QStringLiteral("N  92 ")));
 
     // Moving within the same row is no new selection.

@@ -121,7 +121,7 @@ void StartupTest::summaryAndMetricsOfTheDefaultCoil() {
                  en.toString(s.inductanceUh, 'f', 4), en.toString(s.wireLengthM, 'f', 4),
                  en.toString(s.resistanceOhm, 'f', 4),
                  en.toString(s.wireLengthM * coil::massPerMetre(1.0), 'f', 2));
-    QCOMPARE(w.summaryLabel->text(), expected);
+    QCOMPARE(plainSpaces(w.summaryLabel->text()), expected);
     QVERIFY(s.inductanceUh < 1000);
     QCOMPARE(w.heroMetricsLabel->text(),
              QStringLiteral("L  %1 µH     ·     N  23     ·     %2 m     ·     %3 Ω     ·     "

@@ -15,9 +15,10 @@ std::unique_ptr<QObject> makeStartupArgumentsTest();
 std::unique_ptr<QObject> makeUndoTest();
 std::unique_ptr<QObject> makeRecentAndDropTest();
 std::unique_ptr<QObject> makeAccuracyTest();
+std::unique_ptr<QObject> makeTextFitTest();
 
 inline std::vector<std::function<std::unique_ptr<QObject>()>> testClasses() {
-    return {makeStartupTest, makeResultsTest,       makeFilesTest,
-            makeCatalogTest, makeLanguageTest,      makeStartupArgumentsTest,
-            makeUndoTest,    makeRecentAndDropTest, makeAccuracyTest};
+    return {makeStartupTest,  makeResultsTest,          makeFilesTest, makeCatalogTest,
+            makeLanguageTest, makeStartupArgumentsTest, makeUndoTest,  makeRecentAndDropTest,
+            makeAccuracyTest, makeTextFitTest};
 }

@@ -4,6 +4,8 @@
 
 #include "workbench/Workbench.h"
 
+#include <QString>
+
 #include <memory>
 
 class QPushButton;
@@ -28,3 +30,8 @@ private:
 
 // Resets the settings store and puts the language service back to English.
 void resetSettings();
+
+// A text as composed, before its phrases were bound with no-break spaces.
+inline QString plainSpaces(QString text) {
+    return text.replace(QChar(0x00A0), QLatin1Char(' '));
+}
