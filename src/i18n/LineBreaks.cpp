@@ -15,3 +15,12 @@ QString keepPhrasesWhole(const QString& text) {
     }
     return lines.join(QLatin1Char('\n'));
 }
+
+QString keepNumbersWithUnits(const QString& text) {
+    QString kept = text;
+    for (qsizetype i = 1; i < kept.size(); ++i) {
+        if (kept.at(i) == QLatin1Char(' ') && kept.at(i - 1).isDigit())
+            kept[i] = QChar(0x00A0);
+    }
+    return kept;
+}

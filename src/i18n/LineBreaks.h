@@ -7,3 +7,7 @@
 // its unit or its noun: the spaces inside a phrase become no-break spaces and
 // a wrapped line breaks only after a separator.
 QString keepPhrasesWhole(const QString& text);
+
+// In running text a number keeps the word after it, its unit ("1,5600 mm"):
+// every space right after a digit becomes a no-break space.
+QString keepNumbersWithUnits(const QString& text);

@@ -101,9 +101,9 @@ void Workbench::refreshSelection() {
 
     const QLocale locale = numberLocale();
     adjustedNoteLabel->setVisible(showAdjustedNote);
-    adjustedNoteLabel->setText(
+    adjustedNoteLabel->setText(keepNumbersWithUnits(
         text("wireDiameterAdjusted")
-            .arg(localeNumber(locale, dimensionSpins[INSULATED]->value(), 'f', 4)));
+            .arg(localeNumber(locale, dimensionSpins[INSULATED]->value(), 'f', 4))));
 
     if (!selected) {
         const QString message = dimensionSpins[COPPER]->value() > dimensionSpins[INSULATED]->value()

@@ -99,7 +99,7 @@ void ResultsTest::raisingCopperAddsThePreviousAllowance() {
     QCOMPARE(w.modified, true);
     QCOMPARE(w.wireCombo->currentIndex(), 0);
     if (note) {
-        QCOMPARE(w.adjustedNoteLabel->text(),
+        QCOMPARE(plainSpaces(w.adjustedNoteLabel->text()),
                  QStringLiteral("Insulated Ø adjusted to %1 mm using the previous allowance. This "
                                 "is a starting value: check and enter the actual wire diameter.")
                      .arg(QLocale(QStringLiteral("en_GB")).toString(insulatedAfter, 'f', 4)));
@@ -112,8 +112,8 @@ void ResultsTest::adjustedValueIsClampedByTheField() {
     Workbench& w = f.window();
     w.dimensionSpins[COPPER]->setValue(9999.99);
     QCOMPARE(w.dimensionSpins[INSULATED]->value(), 10000.0);
-    QVERIFY(w.adjustedNoteLabel->text().contains(QStringLiteral("10,000.0000")) ||
-            w.adjustedNoteLabel->text().contains(QStringLiteral("10000.0000")));
+    QVERIFY(plainSpaces(w.adjustedNoteLabel->text()).contains(QStringLiteral("10,000.0000")) ||
+            plainSpaces(w.adjustedNoteLabel->text()).contains(QStringLiteral("10000.0000")));
     // A wire of the picker is recorded as the previous copper diameter, so
     // raising the copper afterwards carries that wire's allowance over.
     w.wireCombo->setCurrentIndex(wireIndex(w, QStringLiteral("Cu 2 mm")));

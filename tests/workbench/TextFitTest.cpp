@@ -10,9 +10,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLayout>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QtTest>
@@ -53,6 +55,9 @@ private slots:
         w.resize(1280, 800);
         w.show();
         w.languageCombo->setCurrentIndex(language);
+        // A thicker copper wire: the note on the adjusted insulated diameter shows.
+        w.dimensionSpins[3]->setValue(1.5);
+        QVERIFY(w.adjustedNoteLabel->isVisible());
         QApplication::processEvents();
         w.layout()->activate();
 
@@ -74,7 +79,7 @@ private slots:
 
         // Labels: one line within their width, or wrapped within their height.
         QList<QLabel*> labels(w.dimensionLabels.begin(), w.dimensionLabels.end());
-        labels << w.turnsLabel;
+        labels << w.turnsLabel << w.adjustedNoteLabel;
         for (const char* name :
              {"label_title", "label_mode", "label_wire", "label_notes", "geometryTitle"})
             labels << w.findChild<QLabel*>(QLatin1String(name));
@@ -87,6 +92,11 @@ private slots:
             else
                 QVERIFY2(textWidth(label, label->text()) <= box.width(), qPrintable(label->text()));
         }
+
+        // A number keeps its unit in running text ("1,5600 mm").
+        static const QRegularExpression spaceAfterDigit(QStringLiteral("\\d "));
+        QVERIFY2(!spaceAfterDigit.match(w.adjustedNoteLabel->text()).hasMatch(),
+                 qPrintable(w.adjustedNoteLabel->text()));
 
         // The summary breaks only between its phrases, and each phrase fits a line.
         const QString summary = w.summaryLabel->text();
