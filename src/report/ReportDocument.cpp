@@ -9,6 +9,7 @@
 #include "workbench/LanguageFonts.h"
 #include "workbench/Workbench.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QImage>
@@ -17,8 +18,16 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
 #include <QUrl>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -41,6 +50,61 @@ QImage coilImage(CoilView& view, int language, int width, int height,
     view.resize(width, height);
     view.setCoil(geometry, row, singleLayer);
     return view.grab().toImage();
+}
+
+// How far below the cell's top its first line of text has its baseline;
+// nothing for a cell that opens with a picture or a table of its own.
+std::optional<double> firstBaseline(const QTextTable& table, const QTextTableCell& cell) {
+    const QTextCursor start = cell.firstCursorPosition();
+    if (start.currentTable() != &table)
+        return std::nullopt;
+    const QTextBlock block = start.block();
+    const QTextLayout* layout = block.layout();
+    if (!layout || layout->lineCount() == 0 ||
+        block.text().contains(QChar::ObjectReplacementCharacter))
+        return std::nullopt;
+    const QTextLine line = layout->lineAt(0);
+    return cell.format().toTableCellFormat().topPadding() + line.y() + line.ascent();
+}
+
+// A table cell lays its lines out from its top, so a label with Han
+// characters (a taller face) would sit lower than a value beside it set in
+// Latin digits alone. The cells of a row get their first baselines level by
+// padding the higher ones at the top.
+void levelRowBaselines(QTextTable& table) {
+    for (int row = 0; row < table.rows(); ++row) {
+        std::vector<std::pair<QTextTableCell, double>> cells;
+        for (int column = 0; column < table.columns(); ++column) {
+            const QTextTableCell cell = table.cellAt(row, column);
+            if (cell.row() != row || cell.column() != column)
+                continue;
+            if (const std::optional<double> baseline = firstBaseline(table, cell))
+                cells.emplace_back(cell, *baseline);
+        }
+        double lowest = 0.0;
+        for (const auto& cell : cells)
+            lowest = std::max(lowest, cell.second);
+        for (auto& [cell, baseline] : cells) {
+            if (lowest - baseline < 0.01)
+                continue;
+            QTextTableCellFormat format = cell.format().toTableCellFormat();
+            format.setTopPadding(format.topPadding() + lowest - baseline);
+            cell.setFormat(format);
+        }
+    }
+}
+
+void levelTableBaselines(QTextDocument& document) {
+    // The lines exist once the document is laid out.
+    document.documentLayout()->documentSize();
+    std::vector<QTextTable*> tables;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QTextTable* table = QTextCursor(block).currentTable();
+        if (table && std::find(tables.begin(), tables.end(), table) == tables.end())
+            tables.push_back(table);
+    }
+    for (QTextTable* table : tables)
+        levelRowBaselines(*table);
 }
 
 } // namespace
@@ -124,4 +188,5 @@ void buildReportDocument(Workbench& window, QTextDocument& document) {
     document.addResource(QTextDocument::ImageResource, QUrl(QLatin1String(ACCURACY_URL)),
                          window.accuracyTab->chartImage(825, 225));
     document.setHtml(reportHtml(content));
+    levelTableBaselines(document);
 }

@@ -5,6 +5,7 @@
 #include "view/CoilView.h"
 #include "view/DimensionDrawingPainter.h"
 #include "workbench/AccuracyTab.h"
+#include "workbench/LanguageFonts.h"
 #include "workbench/Workbench.h"
 
 #include <QApplication>
@@ -41,17 +42,17 @@ CoilViewState viewState(CoilView& view, int width, int height, const Workbench& 
 }
 
 // The font a never-shown view paints with, in pixels, so that the page
-// shows the same proportions as the picture on screen.
-QFont viewFont() {
-    QFont font = QApplication::font();
-    font.setPixelSize(QFontInfo(font).pixelSize());
-    return font;
+// shows the same proportions as the picture on screen; in the faces of the
+// language, as the window's style sheet gives them to the view.
+QFont viewFont(int language) {
+    return languageFont(language, QFontInfo(QApplication::font()).pixelSize());
 }
 
 } // namespace
 
 ReportPictures::ReportPictures(Workbench& window)
-    : accuracy(window.accuracyTab) {
+    : accuracy(window.accuracyTab)
+    , language(window.languageIndex) {
     CoilView drawingView(false);
     drawingView.setTexts(uiText("diagramHint", window.languageIndex),
                          uiText("simplified", window.languageIndex));
@@ -110,7 +111,7 @@ void ReportPictures::paintDrawing(QPainter& painter, const QRectF& rect) const {
     painter.scale(rect.width() / size.width(), rect.height() / size.height());
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.fillRect(QRectF(QPointF(0, 0), size), QColor("#f6fafc"));
-    painter.setFont(viewFont());
+    painter.setFont(viewFont(language));
     DimensionDrawingPainter(drawing).paint(painter);
 }
 
@@ -135,7 +136,7 @@ void ReportPictures::paintModel(QPainter& painter, const QRectF& rect) const {
     const double unit = unitsPerPoint / 10.0;
     painter.translate(rect.left() + 15.0 * sx, rect.top() + 12.0 * sy);
     painter.scale(unit, unit);
-    QFont font = viewFont();
+    QFont font = viewFont(language);
     font.setPixelSize(int(std::lround(CAPTION_POINTS * 10.0)));
     painter.setFont(font);
     painter.setPen(modelPainter.textColour());

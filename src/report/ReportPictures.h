@@ -37,6 +37,7 @@ private:
     void paintModel(QPainter& painter, const QRectF& rect) const;
 
     AccuracyTab* accuracy = nullptr; // "coil:accuracy", the chart as vectors
+    int language = 0;
 
     CoilViewState drawing;
     CoilViewState model;

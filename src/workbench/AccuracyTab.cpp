@@ -5,6 +5,7 @@
 #include "i18n/TextTables.h"
 #include "workbench/AccuracyText.h"
 #include "workbench/AccurateColumnJob.h"
+#include "workbench/LanguageFonts.h"
 
 #include <QCursor>
 #include <QFontMetrics>
@@ -409,9 +410,26 @@ void AccuracyTab::setTexts(int newLanguage, const QLocale& newLocale) {
     axisLocale.setNumberOptions(axisLocale.numberOptions() | QLocale::OmitGroupSeparator);
     chart->setLocale(axisLocale);
     chart->setLocalizeNumbers(true);
+    useLanguageFaces();
     noteLabel->setText(uiText("accuracyNote", language));
     updateChart();
     updateProgress();
+}
+
+void AccuracyTab::useLanguageFaces() {
+    // The chart's texts take the theme's face, not the widget's: left to the
+    // system, Chinese would be drawn with whatever Han face it prefers.
+    const QStringList families = languageFontFamilies(language);
+    const auto inFaces = [&families](QFont font) {
+        font.setFamilies(families);
+        return font;
+    };
+    chart->setTitleFont(inFaces(chart->titleFont()));
+    chart->legend()->setFont(inFaces(chart->legend()->font()));
+    for (QAbstractAxis* axis : chart->axes()) {
+        axis->setLabelsFont(inFaces(axis->labelsFont()));
+        axis->setTitleFont(inFaces(axis->titleFont()));
+    }
 }
 
 void AccuracyTab::finishNow() {

@@ -68,6 +68,7 @@ private:
     void updateMarker();
     void updateProgress();
     void showHover(const QPointF& point, bool state);
+    void useLanguageFaces();
 
     AccurateColumnJob* job = nullptr;
     AccuracyModel* model = nullptr;

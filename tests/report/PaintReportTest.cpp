@@ -5,12 +5,14 @@
 #include "TestClasses.h"
 
 #include "i18n/Languages.h"
+#include "i18n/NumberText.h"
 #include "i18n/TextTables.h"
 #include "report/ReportDocument.h"
 #include "report/ReportPainter.h"
 #include "report/ResultsTablePainter.h"
 
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -198,6 +200,8 @@ private slots:
     void longTitleElidedInTheTableOnly();
     void scripts_data();
     void scripts();
+    void dimensionValuesLevelWithTheirLabels_data();
+    void dimensionValuesLevelWithTheirLabels();
     void refusedPageEndsThePainting_data();
     void refusedPageEndsThePainting();
     void nothingWithoutResults();
@@ -572,10 +576,13 @@ void PaintReportTest::scripts() {
 
     const QString fonts = pdf::fonts(path);
     QVERIFY2(fonts.contains(fontName), qPrintable(fonts));
-    // Every font is embedded: nothing is left to a viewer's substitution.
+    // Every font is embedded: nothing is left to a viewer's substitution. And
+    // every CJK face is the expected one, the pictures' texts included.
     for (const QString& line : fonts.split(QLatin1Char('\n')).mid(2)) {
         if (!line.trimmed().isEmpty())
             QVERIFY2(line.contains(QStringLiteral(" yes ")), qPrintable(line));
+        if (!fontName.isEmpty() && line.contains(QStringLiteral("CJK")))
+            QVERIFY2(line.startsWith(fontName), qPrintable(fonts));
     }
 
     // The texts come back from the page with their own code points: real
@@ -586,13 +593,48 @@ void PaintReportTest::scripts() {
     for (const QString& expected :
          {uiText("report", language), uiText("toolsTab", language), uiText("results", language),
           uiText("multi", language), workbenchText(1, language), workbenchText(2, language),
-          workbenchText(7, language), workbenchText(8, language), workbenchText(11, language)}) {
+          workbenchText(7, language), workbenchText(8, language), workbenchText(11, language),
+          uiText("deviationColumn", language), uiText("accuracySelected", language)}) {
         QVERIFY(!expected.isEmpty());
         QVERIFY2(text.contains(expected), qPrintable(expected));
     }
     for (const QChar c : text)
         QVERIFY2(c.unicode() < 0x2E80 || c.unicode() > 0x2FDF, qPrintable(QString(c)));
     QVERIFY(hasPageNumber(pdf::text(path, 1, 1), 1, total));
+}
+
+void PaintReportTest::dimensionValuesLevelWithTheirLabels_data() {
+    QTest::addColumn<int>("language");
+    for (int language = 0; language < LANGUAGE_COUNT; ++language)
+        QTest::newRow(qPrintable(languageCode(language))) << language;
+}
+
+void PaintReportTest::dimensionValuesLevelWithTheirLabels() {
+    QFETCH(int, language);
+    ReportFixture f;
+    f.setLanguage(language);
+    Workbench& w = f.window();
+    const QString path = dir.filePath(QStringLiteral("dimensions-%1.pdf").arg(language));
+    writeReport(w, path);
+
+    // The unit closing each label is set in the value's face at its size, so
+    // the bottoms of their boxes meet when both stand on one baseline.
+    const QList<pdf::Word> words = pdf::words(path, 1);
+    for (std::size_t i = 0; i < w.dimensionLabels.size(); ++i) {
+        const QString unit = w.dimensionLabels[i]->text().split(QLatin1Char(' ')).last();
+        const QString value =
+            localeNumber(w.dimensionSpins[i]->locale(), w.dimensionSpins[i]->value(), 'f', 4);
+        qsizetype at = 0;
+        while (at + 1 < words.size() && (words[at].text != unit || words[at + 1].text != value))
+            ++at;
+        QVERIFY2(at + 1 < words.size(), qPrintable(unit + QLatin1Char(' ') + value));
+        QVERIFY2(std::abs(words[at].box.bottom() - words[at + 1].box.bottom()) < 0.1,
+                 qPrintable(QStringLiteral("%1: %2 %3 / %4")
+                                .arg(value)
+                                .arg(unit)
+                                .arg(words[at].box.bottom())
+                                .arg(words[at + 1].box.bottom())));
+    }
 }
 
 void PaintReportTest::refusedPageEndsThePainting_data() {
