@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QPixmap>
 
+#include <csignal>
+
 namespace {
 
 // Exit status of the screenshot switch: 0 when "preview.png" was written.
@@ -20,6 +22,12 @@ int savePreview(Workbench& window) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+#ifdef Q_OS_UNIX
+    // A file that reaches the size limit (ulimit -f) must fail its write
+    // and go the usual failure road (message, temporary file removed)
+    // instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     // A batch export never shows a window, so it must not need a display:
     // the decision falls before the application object picks its platform.
     QStringList rawArguments;

@@ -560,6 +560,18 @@ const UiTextEntry uiTextTable[] = {
         "Argument invalide ou incomplet : %1",
         "Ungültiges oder unvollständiges Argument: %1",
         "Argumento no válido o incompleto: %1"}},
+    {"batchOverProject", {
+        "Il file di uscita %1 sovrascriverebbe il progetto",
+        "The output %1 would overwrite the project",
+        "Le fichier de sortie %1 écraserait le projet",
+        "Die Ausgabedatei %1 würde das Projekt überschreiben",
+        "El archivo de salida %1 sobrescribiría el proyecto"}},
+    {"batchOverOutput", {
+        "Il file di uscita %1 sovrascriverebbe l’altro file di uscita",
+        "The output %1 would overwrite the other output",
+        "Le fichier de sortie %1 écraserait l’autre fichier de sortie",
+        "Die Ausgabedatei %1 würde die andere Ausgabedatei überschreiben",
+        "El archivo de salida %1 sobrescribiría el otro archivo de salida"}},
     {"batchReadError", {
         "Impossibile leggere il progetto %1: %2",
         "Cannot read the project %1: %2",
@@ -602,6 +614,12 @@ const UiTextEntry uiTextTable[] = {
         "Cause : le disque est en lecture seule.",
         "Ursache: Der Datenträger ist schreibgeschützt.",
         "Causa: el disco es de solo lectura."}},
+    {"notRegularCause", {
+        "Causa: non è un file normale (cartella, dispositivo o pipe).",
+        "Cause: this is not a regular file (a folder, device or pipe).",
+        "Cause : ce n’est pas un fichier ordinaire (dossier, périphérique ou tube).",
+        "Ursache: keine gewöhnliche Datei (Ordner, Gerät oder Pipe).",
+        "Causa: no es un archivo normal (carpeta, dispositivo o tubería)."}},
     {"accuracyTab", {
         "Precisione",
         "Accuracy",

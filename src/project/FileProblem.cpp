@@ -1,5 +1,6 @@
 #include "project/FileProblem.h"
 
+#include <QFileInfo>
 #include <QtGlobal>
 
 #ifdef Q_OS_WIN
@@ -41,12 +42,35 @@ FileProblem fileProblemFromSystemError(int code) {
 #endif
 }
 
-FileProblem lastFileProblem() {
+namespace {
+
+int lastSystemError() {
 #ifdef Q_OS_WIN
-    return fileProblemFromSystemError(int(GetLastError()));
+    return int(GetLastError());
 #else
-    return fileProblemFromSystemError(errno);
+    return errno;
 #endif
+}
+
+} // namespace
+
+FileProblem lastFileProblem() {
+    return fileProblemFromSystemError(lastSystemError());
+}
+
+bool isSpecialFile(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile();
+}
+
+FileError specialFileError() {
+    return FileError(QStringLiteral("Not a regular file"), FileProblem::NotRegular);
+}
+
+FileError failedWrite(const QIODevice& file) {
+    const int code = lastSystemError();
+    const QString message = code != 0 ? qt_error_string(code) : file.errorString();
+    return FileError(message, fileProblemFromSystemError(code));
 }
 
 FileError::FileError(const QString& message, FileProblem problem)

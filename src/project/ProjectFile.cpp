@@ -4,7 +4,6 @@
 #include "project/FileProblem.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -135,16 +134,18 @@ QByteArray projectToJson(const ProjectDocument& document) {
 void writeProjectFile(const QString& path, const ProjectDocument& document) {
     validateProject(document);
     const QByteArray text = projectToJson(document);
+    // The save file would put a regular file in its place.
+    if (isSpecialFile(path))
+        throw specialFileError();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         failWriting(file);
     // Flush before committing: a write that fails while the buffer drains
     // (disk full) is not reported by commit() itself.
     if (file.write(text) != text.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        const FileProblem problem = lastFileProblem();
-        const QString error = file.errorString();
+        const FileError error = failedWrite(file);
         file.cancelWriting();
-        throw FileError(error, problem);
+        throw error;
     }
     if (!file.commit())
         failWriting(file);
@@ -209,9 +210,8 @@ ProjectDocument projectFromJson(const QByteArray& bytes) {
 ProjectDocument readProjectFile(const QString& path) {
     // Only a regular file is opened: opening a FIFO blocks until a writer
     // appears, and a device or socket is no project either.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        fail("Not a regular file");
+    if (isSpecialFile(path))
+        throw specialFileError();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         fail(file.errorString());

@@ -6,12 +6,13 @@
 #include "project/ProjectFile.h"
 #include "report/ReportCommands.h"
 #include "workbench/Dialogs.h"
+#include "workbench/FileProblemText.h"
 #include "workbench/StartupArguments.h"
 #include "workbench/Workbench.h"
 
 #include <QLabel>
 #include <QSettings>
-#include <QVariant>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <exception>
@@ -39,29 +40,20 @@ void report(const QString& message) {
     std::fflush(stderr);
 }
 
-// An export in another language must not become the user's language: the
-// stored choice is put back as it was.
-class StoredLanguageKeeper {
+// A batch run leaves the user's settings store alone: it is read once for
+// the stored language, then the window's own reads and writes (language,
+// recent files) go to a scratch store that is removed afterwards.
+class ScratchSettings {
 public:
-    StoredLanguageKeeper() {
-        QSettings settings;
-        for (const char* key : KEYS)
-            values.append(settings.value(QLatin1String(key)));
+    ScratchSettings() {
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
     }
-    ~StoredLanguageKeeper() {
-        QSettings settings;
-        for (int i = 0; i < KEYS_COUNT; ++i) {
-            if (values[i].isValid())
-                settings.setValue(QLatin1String(KEYS[i]), values[i]);
-            else
-                settings.remove(QLatin1String(KEYS[i]));
-        }
-    }
+    ScratchSettings(const ScratchSettings&) = delete;
+    ScratchSettings& operator=(const ScratchSettings&) = delete;
 
 private:
-    static constexpr int KEYS_COUNT = 2;
-    static constexpr const char* KEYS[KEYS_COUNT] = {"workbench/language", "ui/language"};
-    QList<QVariant> values;
+    QTemporaryDir folder;
 };
 
 // Nothing may wait for an answer in a batch run: a message goes to stderr,
@@ -88,19 +80,20 @@ public:
 
 int runBatchExport(const StartupRequest& request) {
     attachParentConsole();
-    const StoredLanguageKeeper keeper;
+    // Constructing the localization reads the stored language.
+    const int storedLanguage =
+        languageIndexForName(catalogLanguageCode(Localization::instance().language()));
+    const ScratchSettings scratch;
     BatchDialogs batchDialogs;
     setDialogs(&batchDialogs);
     struct Restore {
         ~Restore() { setDialogs(nullptr); }
     } restore;
 
-    const int storedLanguage =
-        languageIndexForName(catalogLanguageCode(Localization::instance().language()));
     const int language = request.language >= 0 ? request.language : storedLanguage;
 
     if (request.action != StartupRequest::BatchExport) {
-        report(uiText("batchArguments", language).arg(request.badArgument));
+        report(uiText(request.badReason, language).arg(request.badArgument));
         report(uiText("batchUsage", language));
         return 2;
     }
@@ -128,13 +121,15 @@ int runBatchExport(const StartupRequest& request) {
 
     int status = 0;
     QString error;
-    if (!request.csvPath.isEmpty() && !writeResultsCsv(window, request.csvPath, &error)) {
-        report(uiText("batchWriteError", language).arg(request.csvPath, error));
+    coil::FileProblem problem = coil::FileProblem::Other;
+    auto failed = [&](const QString& path) {
+        report(withFileProblem(uiText("batchWriteError", language).arg(path, error), problem,
+                               language));
         status = 1;
-    }
-    if (!request.pdfPath.isEmpty() && !writeReportPdf(window, request.pdfPath, &error)) {
-        report(uiText("batchWriteError", language).arg(request.pdfPath, error));
-        status = 1;
-    }
+    };
+    if (!request.csvPath.isEmpty() && !writeResultsCsv(window, request.csvPath, &error, &problem))
+        failed(request.csvPath);
+    if (!request.pdfPath.isEmpty() && !writeReportPdf(window, request.pdfPath, &error, &problem))
+        failed(request.pdfPath);
     return status;
 }

@@ -29,6 +29,16 @@ QString cellText(const QTableWidget& table, int row, int column) {
 bool writeResultsCsv(const Workbench& window, const QString& path, QString* error,
                      coil::FileProblem* problem) {
     const QTableWidget& table = *window.resultsTable;
+    auto refused = [error, problem](const coil::FileError& reason) {
+        if (problem)
+            *problem = reason.problem();
+        if (error)
+            *error = QString::fromStdString(reason.what());
+        return false;
+    };
+    // The save file would put a regular file in its place.
+    if (coil::isSpecialFile(path))
+        return refused(coil::specialFileError());
     QSaveFile file(path);
     auto failed = [&file, error, problem] {
         // The cause first, before anything else can overwrite it.
@@ -60,9 +70,9 @@ bool writeResultsCsv(const Workbench& window, const QString& path, QString* erro
     stream.flush();
     if (stream.status() != QTextStream::Ok || !file.flush() ||
         file.error() != QFileDevice::NoError) {
-        failed();
+        const coil::FileError reason = coil::failedWrite(file);
         file.cancelWriting();
-        return false;
+        return refused(reason);
     }
     return file.commit() || failed();
 }

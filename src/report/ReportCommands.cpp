@@ -50,6 +50,23 @@ QString openError(const QString& path, coil::FileProblem& cause) {
     return probe.errorString();
 }
 
+// The printer says nothing about why its file stayed short (a full disk, a
+// size limit): a write of the same kind at the end of the unfinished file
+// fails again, and the system names the cause.
+template <typename Failed>
+bool whyIncomplete(const QString& unfinished, const QString& incomplete, Failed failed) {
+    QFile file(unfinished);
+    if (file.open(QIODevice::Append)) {
+        const QByteArray filler(1 << 16, ' ');
+        if (file.write(filler) != filler.size() || !file.flush()) {
+            const coil::FileError reason = coil::failedWrite(file);
+            if (reason.problem() != coil::FileProblem::Other)
+                return failed(QString::fromStdString(reason.what()), reason.problem());
+        }
+    }
+    return failed(incomplete, coil::FileProblem::Other);
+}
+
 // Copies the finished report over the target through an atomic save file.
 bool copyOver(const QString& finished, const QString& path, QString& reason,
               coil::FileProblem& cause) {
@@ -68,8 +85,10 @@ bool copyOver(const QString& finished, const QString& path, QString& reason,
     while (!source.atEnd()) {
         const qint64 n = source.read(buffer, sizeof buffer);
         if (n < 0 || target.write(buffer, n) != n || !target.flush()) {
-            failed(target);
+            const coil::FileError error = coil::failedWrite(target);
             target.cancelWriting();
+            cause = error.problem();
+            reason = QString::fromStdString(error.what());
             return false;
         }
     }
@@ -115,6 +134,12 @@ bool writeReportPdf(Workbench& window, const QString& path, QString* error,
             *problem = cause;
         return false;
     };
+    // The finished report would put a regular file in its place; and the
+    // probe below must not open a FIFO or a device.
+    if (coil::isSpecialFile(path)) {
+        const coil::FileError refused = coil::specialFileError();
+        return failed(QString::fromStdString(refused.what()), refused.problem());
+    }
     // Checked first, so that an unwritable name fails with the file system's
     // reason before anything is painted.
     coil::FileProblem cause = coil::FileProblem::Other;
@@ -141,10 +166,10 @@ bool writeReportPdf(Workbench& window, const QString& path, QString* error,
         setUpReportPrinter(printer);
         paintReport(window, printer);
         if (printer.printerState() == QPrinter::Error)
-            return failed(incomplete, coil::FileProblem::Other);
+            return whyIncomplete(part.fileName(), incomplete, failed);
     }
     if (!pdfIsComplete(part.fileName()))
-        return failed(incomplete, coil::FileProblem::Other);
+        return whyIncomplete(part.fileName(), incomplete, failed);
     QString reason;
     if (!copyOver(part.fileName(), path, reason, cause))
         return failed(reason, cause);

@@ -14,6 +14,9 @@ QString withFileProblem(const QString& message, coil::FileProblem problem, int l
     case coil::FileProblem::ReadOnly:
         cause = "readOnlyCause";
         break;
+    case coil::FileProblem::NotRegular:
+        cause = "notRegularCause";
+        break;
     case coil::FileProblem::Other:
         break;
     }

@@ -35,9 +35,10 @@ int languageForCode(const QString& code) {
 StartupRequest parseBatchExport(const QStringList& arguments) {
     StartupRequest request;
     request.action = StartupRequest::BatchExport;
-    auto bad = [&request](const QString& argument) {
+    auto bad = [&request](const QString& argument, const char* reason = "batchArguments") {
         request.action = StartupRequest::BadArguments;
         request.badArgument = argument;
+        request.badReason = reason;
         return request;
     };
     for (int i = 1; i < arguments.size(); ++i) {
@@ -54,9 +55,10 @@ StartupRequest parseBatchExport(const QStringList& arguments) {
             // An output over the project or over the other output would
             // destroy a file the user keeps.
             const QString& target = arguments[i + 2];
-            if (sameFile(target, project) || sameFile(target, request.csvPath) ||
-                sameFile(target, request.pdfPath))
-                return bad(target);
+            if (sameFile(target, project))
+                return bad(target, "batchOverProject");
+            if (sameFile(target, request.csvPath) || sameFile(target, request.pdfPath))
+                return bad(target, "batchOverOutput");
             request.projectPath = project;
             out = target;
             i += 2;

@@ -22,6 +22,8 @@ struct StartupRequest {
     QString pdfPath;
     int language = -1; // LanguageIndex of "--language", -1 when not given
     QString badArgument;
+    // Text key of the message that names badArgument and why it is refused.
+    const char* badReason = "batchArguments";
 
     // Runs without a window (and so without a display).
     bool headless() const { return action == BatchExport || action == BadArguments; }

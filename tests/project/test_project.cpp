@@ -3,6 +3,7 @@
 #include "project/ProjectDocument.h"
 #include "project/ProjectFile.h"
 #include "support/FileSizeLimit.h"
+#include "support/SpecialFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,6 +125,8 @@ private slots:
     void missingFileReportsFileError();
     void specialFilesAreRefused_data();
     void specialFilesAreRefused();
+    void specialTargetsAreNotReplaced_data();
+    void specialTargetsAreNotReplaced();
     void failedWriteLeavesOldFile();
     void systemErrorsNameTheirCause_data();
     void systemErrorsNameTheirCause();
@@ -597,6 +600,32 @@ void TestProject::specialFilesAreRefused() {
 #else
     QSKIP("special files of a Unix system");
 #endif
+}
+
+void TestProject::specialTargetsAreNotReplaced_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("device") << "device";
+    QTest::newRow("socket") << "socket";
+    QTest::newRow("folder") << "folder";
+}
+
+// The save file would rename a regular file over the FIFO or device.
+void TestProject::specialTargetsAreNotReplaced() {
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("target.helivane");
+    if (!makeSpecialFile(path, kind))
+        QSKIP("this system or user cannot make such a file");
+    FileProblem problem = FileProblem::Other;
+    try {
+        writeProjectFile(path, ProjectDocument());
+    } catch (const FileError& e) {
+        problem = e.problem();
+    }
+    QCOMPARE(problem, FileProblem::NotRegular);
+    QCOMPARE(fileKind(path), kind);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TestProject::failedWriteLeavesOldFile() {

@@ -6,6 +6,7 @@
 
 #include "i18n/Languages.h"
 #include "project/ProjectFile.h"
+#include "support/SpecialFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,11 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -32,6 +38,8 @@ private slots:
     void filesEqualTheWindows();
     void exitStatusAndReason_data();
     void exitStatusAndReason();
+    void sizeLimitFailsAndCleansUp_data();
+    void sizeLimitFailsAndCleansUp();
 
 private:
     struct Run {
@@ -39,8 +47,11 @@ private:
         QString errors;
     };
     // Runs the program in the work folder; display false also takes the
-    // platform choice away, as on a machine without any display.
-    Run run(const QStringList& arguments, bool display = true);
+    // platform choice away, as on a machine without any display. A file
+    // size limit (bytes, Linux) holds for the program only, with the
+    // signal that limit sends in its default state.
+    Run run(const QStringList& arguments, bool display = true, long fileSizeLimit = 0);
+    QString settingsFile() const;
     QString project(const QString& name);
 
     std::unique_ptr<QTemporaryDir> home;
@@ -53,7 +64,12 @@ void BatchExportTest::init() {
     QVERIFY(home->isValid() && work->isValid());
 }
 
-BatchExportTest::Run BatchExportTest::run(const QStringList& arguments, bool display) {
+QString BatchExportTest::settingsFile() const {
+    return home->filePath(QStringLiteral(".config/Tornwic/Helivane.conf"));
+}
+
+BatchExportTest::Run BatchExportTest::run(const QStringList& arguments, bool display,
+                                          long fileSizeLimit) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home->path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home->filePath(QStringLiteral(".config")));
@@ -67,6 +83,19 @@ BatchExportTest::Run BatchExportTest::run(const QStringList& arguments, bool dis
     QProcess process;
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(work->path());
+#ifdef Q_OS_LINUX
+    if (fileSizeLimit > 0) {
+        process.setChildProcessModifier([fileSizeLimit] {
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = rlim_t(fileSizeLimit);
+            setrlimit(RLIMIT_FSIZE, &limit);
+            signal(SIGXFSZ, SIG_DFL);
+        });
+    }
+#else
+    (void)fileSizeLimit;
+#endif
     process.start(QStringLiteral(HELIVANE_EXECUTABLE), arguments);
     Run result;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
@@ -88,14 +117,25 @@ QString BatchExportTest::project(const QString& name) {
 void BatchExportTest::filesEqualTheWindows_data() {
     QTest::addColumn<int>("language");
     QTest::addColumn<bool>("singleLayer");
-    QTest::newRow("English, multilayer") << int(LanguageEnglish) << false;
-    QTest::newRow("Italian, single layer") << int(LanguageItalian) << true;
-    QTest::newRow("Chinese, multilayer") << int(LanguageChinese) << false;
+    QTest::addColumn<QByteArray>("store"); // the user's settings file before, "" for none
+    QTest::newRow("English, multilayer, first run")
+        << int(LanguageEnglish) << false << QByteArray();
+    QTest::newRow("Italian, single layer, German stored")
+        << int(LanguageItalian) << true << QByteArray("[workbench]\nlanguage=3\n");
+    QTest::newRow("Chinese, multilayer, first run")
+        << int(LanguageChinese) << false << QByteArray();
 }
 
 void BatchExportTest::filesEqualTheWindows() {
     QFETCH(int, language);
     QFETCH(bool, singleLayer);
+    QFETCH(QByteArray, store);
+    if (!store.isEmpty()) {
+        QVERIFY(QDir().mkpath(QFileInfo(settingsFile()).path()));
+        QFile file(settingsFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(store);
+    }
     const QString projectPath = work->filePath(QStringLiteral("coil.helivane"));
     QStringList windowFiles;
     {
@@ -131,10 +171,10 @@ void BatchExportTest::filesEqualTheWindows() {
     for (int page = 1; page <= pages; ++page)
         QCOMPARE(pdf::imageSizes(pdfPath, page), pdf::imageSizes(windowFiles[1], page));
 
-    // The export's language did not become the user's.
-    const QSettings stored(home->filePath(QStringLiteral(".config/Tornwic/Helivane.conf")),
-                           QSettings::IniFormat);
-    QVERIFY(!stored.contains(QStringLiteral("ui/language")));
+    // The user's settings store is neither created nor changed: the
+    // export's language does not become the user's.
+    QCOMPARE(QFileInfo::exists(settingsFile()), !store.isEmpty());
+    QCOMPARE(contents(settingsFile()), store);
 }
 
 void BatchExportTest::exitStatusAndReason_data() {
@@ -170,10 +210,13 @@ void BatchExportTest::exitStatusAndReason_data() {
                                   << QStringList{};
     QTest::newRow("output over the project")
         << QStringList{csv, p, "./p.helivane"} << true << 2
-        << "Invalid or incomplete argument: ./p.helivane" << QStringList{};
+        << "The output ./p.helivane would overwrite the project\nUsage: " << QStringList{};
+    QTest::newRow("output over the project, German")
+        << QStringList{"--language", "de", pdf, p, "p.helivane"} << true << 2
+        << "Die Ausgabedatei p.helivane würde das Projekt überschreiben" << QStringList{};
     QTest::newRow("both outputs one file")
         << QStringList{csv, p, "out", pdf, p, "out"} << true << 2
-        << "Invalid or incomplete argument: out" << QStringList{};
+        << "The output out would overwrite the other output" << QStringList{};
     QTest::newRow("project missing") << QStringList{csv, "none.helivane", "out.csv"} << true << 1
                                      << "Cannot read the project none.helivane: " << QStringList{};
     QTest::newRow("not a project") << QStringList{csv, "junk.helivane", "out.csv"} << true << 1
@@ -183,6 +226,20 @@ void BatchExportTest::exitStatusAndReason_data() {
     QTest::newRow("pdf folder missing")
         << QStringList{pdf, p, "no/such/out.pdf"} << true << 1
         << "Cannot write no/such/out.pdf: No such file or directory" << QStringList{};
+    // A FIFO, device or folder in the way is refused, not replaced.
+    for (const char* kind : {"fifo", "device", "folder"}) {
+        QTest::addRow("csv over a %s", kind)
+            << QStringList{csv, p, kind} << true << 1
+            << QStringLiteral("Cannot write %1: Not a regular file\n"
+                              "Cause: this is not a regular file (a folder, device or pipe).\n")
+                   .arg(QLatin1String(kind))
+            << QStringList{};
+    }
+    QTest::newRow("pdf over a FIFO, French")
+        << QStringList{pdf, p, "fifo", "--language", "fr"} << true << 1
+        << "Impossible d’écrire fifo : Not a regular file\nCause : ce n’est pas un fichier "
+           "ordinaire (dossier, périphérique ou tube).\n"
+        << QStringList{};
     QTest::newRow("preview keeps its precedence") << QStringList{csv, p, "out.csv", "--preview"}
                                                   << true << 0 << "*" << QStringList{"preview.png"};
 }
@@ -199,6 +256,13 @@ void BatchExportTest::exitStatusAndReason() {
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write("not a project");
     }
+    // Special files in the way; one that cannot be made here skips its row.
+    for (const char* kind : {"fifo", "device", "folder"}) {
+        if (arguments.contains(QLatin1String(kind)) &&
+            !makeSpecialFile(work->filePath(QLatin1String(kind)), QLatin1String(kind)))
+            QSKIP("this system or user cannot make such a file");
+    }
+    // Lists regular files only: a special file replaced by one shows up.
     const QStringList before = QDir(work->path()).entryList(QDir::Files);
 
     const Run result = run(arguments, display);
@@ -214,6 +278,54 @@ void BatchExportTest::exitStatusAndReason() {
     QCOMPARE(created, written);
     for (const QString& name : written)
         QVERIFY(QFileInfo(work->filePath(name)).size() > 0);
+    for (const char* kind : {"fifo", "device", "folder"}) {
+        if (arguments.contains(QLatin1String(kind)))
+            QCOMPARE(fileKind(work->filePath(QLatin1String(kind))), QLatin1String(kind));
+    }
+    // Only the window's run may touch the user's settings.
+    if (reason != QLatin1String("*"))
+        QVERIFY(!QFileInfo::exists(settingsFile()));
+}
+
+void BatchExportTest::sizeLimitFailsAndCleansUp_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("csv") << "--export-csv"
+                         << "out.csv" << 200 << int(LanguageEnglish)
+                         << "Cannot write out.csv: File too large\n"
+                            "Cause: no space left on the disk.\n";
+    QTest::newRow("pdf") << "--export-pdf"
+                         << "out.pdf" << 20000 << int(LanguageEnglish)
+                         << "Cannot write out.pdf: File too large\n"
+                            "Cause: no space left on the disk.\n";
+    QTest::newRow("pdf, Spanish")
+        << "--export-pdf"
+        << "out.pdf" << 20000 << int(LanguageSpanish)
+        << "No se puede escribir out.pdf: File too large\nCausa: no queda espacio en el disco.\n";
+}
+
+// A file that reaches the size limit (as on a full disk) fails the export
+// with the system's reason and its cause, and leaves no partial file.
+void BatchExportTest::sizeLimitFailsAndCleansUp() {
+    QFETCH(QString, option);
+    QFETCH(QString, output);
+    QFETCH(int, limit);
+    QFETCH(int, language);
+    QFETCH(QString, reason);
+#ifndef Q_OS_LINUX
+    QSKIP("needs a file size limit");
+#endif
+    project(QStringLiteral("p.helivane"));
+    const Run result = run({option, QStringLiteral("p.helivane"), output,
+                            QStringLiteral("--language"), languageCode(language)},
+                           true, limit);
+    QCOMPARE(result.status, 1);
+    QCOMPARE(result.errors, reason);
+    QCOMPARE(QDir(work->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("p.helivane")});
 }
 
 static RegisterTest<BatchExportTest> registration;

@@ -5,6 +5,7 @@
 
 #include "i18n/TextTables.h"
 #include "report/ReportCommands.h"
+#include "support/SpecialFile.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -153,28 +154,43 @@ void CsvExportTest::cancelledWritesNothing() {
 
 void CsvExportTest::unwritableTargetWarns_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("folderInTheWay");
+    QTest::addColumn<QString>("kind"); // what is in the way: "", or a special file
     QTest::addColumn<int>("language");
-    QTest::newRow("missing folder") << "missing/table.csv" << false << 1;
-    QTest::newRow("folder with the chosen name") << "taken.csv" << true << 1;
-    QTest::newRow("missing folder, German") << "missing/table.csv" << false << 3;
+    QTest::newRow("missing folder") << "missing/table.csv"
+                                    << "" << 1;
+    QTest::newRow("folder with the chosen name") << "taken.csv"
+                                                 << "folder" << 1;
+    QTest::newRow("FIFO with the chosen name") << "pipe.csv"
+                                               << "fifo" << 1;
+    QTest::newRow("device with the chosen name, German") << "device.csv"
+                                                         << "device" << 3;
+    QTest::newRow("missing folder, German") << "missing/table.csv"
+                                            << "" << 3;
 }
 
+// A special file in the way is refused and stays what it is.
 void CsvExportTest::unwritableTargetWarns() {
     QFETCH(QString, name);
-    QFETCH(bool, folderInTheWay);
+    QFETCH(QString, kind);
     QFETCH(int, language);
     ReportFixture f;
     f.setLanguage(language);
     QTemporaryDir dir;
-    if (folderInTheWay)
-        QVERIFY(QDir(dir.path()).mkdir(name));
+    if (!kind.isEmpty() && !makeSpecialFile(dir.filePath(name), kind))
+        QSKIP("this system or user cannot make such a file");
     f.exportCsvTo(dir.filePath(name));
 
     QCOMPARE(f.fake().warnings.size(), 1);
     QCOMPARE(f.fake().warnings.first().title, QStringLiteral("HELIVANE"));
-    QCOMPARE(f.fake().warnings.first().text, workbenchText(16, language));
-    QCOMPARE(entries(dir.path()), folderInTheWay ? QStringList{name} : QStringList{});
+    const QString expected = workbenchText(16, language);
+    QCOMPARE(f.fake().warnings.first().text,
+             kind.isEmpty() ? expected
+                            : expected + QLatin1Char('\n') + uiText("notRegularCause", language));
+    // Special files other than folders are not listed; a regular file would be.
+    QCOMPARE(entries(dir.path()),
+             kind == QLatin1String("folder") ? QStringList{name} : QStringList{});
+    if (!kind.isEmpty())
+        QCOMPARE(fileKind(dir.filePath(name)), kind);
 }
 
 void CsvExportTest::failedWriteKeepsTheOldFile() {

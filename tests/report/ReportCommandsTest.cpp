@@ -6,6 +6,7 @@
 
 #include "i18n/TextTables.h"
 #include "report/ReportCommands.h"
+#include "support/SpecialFile.h"
 
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -75,29 +76,43 @@ void ReportCommandsTest::cancelledPdfWritesNothing() {
 
 void ReportCommandsTest::pdfFailureWarns_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("folderInTheWay");
+    QTest::addColumn<QString>("kind"); // what is in the way: "", or a special file
     QTest::addColumn<int>("language");
-    QTest::newRow("missing folder") << "missing/report.pdf" << false << 1;
-    QTest::newRow("folder with the chosen name") << "taken.pdf" << true << 1;
-    QTest::newRow("missing folder, Italian") << "missing/report.pdf" << false << 0;
+    QTest::newRow("missing folder") << "missing/report.pdf"
+                                    << "" << 1;
+    QTest::newRow("folder with the chosen name") << "taken.pdf"
+                                                 << "folder" << 1;
+    QTest::newRow("FIFO with the chosen name") << "pipe.pdf"
+                                               << "fifo" << 1;
+    QTest::newRow("device with the chosen name, Italian") << "device.pdf"
+                                                          << "device" << 0;
+    QTest::newRow("missing folder, Italian") << "missing/report.pdf"
+                                             << "" << 0;
 }
 
+// A special file in the way is refused and stays what it is.
 void ReportCommandsTest::pdfFailureWarns() {
     QFETCH(QString, name);
-    QFETCH(bool, folderInTheWay);
+    QFETCH(QString, kind);
     QFETCH(int, language);
     ReportFixture f;
     f.setLanguage(language);
     QTemporaryDir dir;
-    if (folderInTheWay)
-        QVERIFY(QDir(dir.path()).mkdir(name));
+    if (!kind.isEmpty() && !makeSpecialFile(dir.filePath(name), kind))
+        QSKIP("this system or user cannot make such a file");
     f.exportPdfTo(dir.filePath(name));
 
     QCOMPARE(f.fake().warnings.size(), 1);
     QCOMPARE(f.fake().warnings.first().title, QStringLiteral("HELIVANE"));
-    QCOMPARE(f.fake().warnings.first().text, uiText("error", language));
-    if (folderInTheWay)
-        QVERIFY(QFileInfo(dir.filePath(name)).isDir());
+    const QString expected = uiText("error", language);
+    QCOMPARE(f.fake().warnings.first().text,
+             kind.isEmpty() ? expected
+                            : expected + QLatin1Char('\n') + uiText("notRegularCause", language));
+    // Special files other than folders are not listed; a regular file would be.
+    QCOMPARE(entries(dir.path()),
+             kind == QLatin1String("folder") ? QStringList{name} : QStringList{});
+    if (!kind.isEmpty())
+        QCOMPARE(fileKind(dir.filePath(name)), kind);
 }
 
 void ReportCommandsTest::pdfCutShortLeavesTheEarlierFile_data() {
@@ -136,7 +151,8 @@ void ReportCommandsTest::pdfCutShortLeavesTheEarlierFile() {
         f.exportPdfTo(path);
     }
     QCOMPARE(f.fake().warnings.size(), 1);
-    QCOMPARE(f.fake().warnings.first().text, uiText("error", 1));
+    QCOMPARE(f.fake().warnings.first().text,
+             uiText("error", 1) + QLatin1Char('\n') + uiText("diskFullCause", 1));
     QCOMPARE(entries(dir.path()), entriesBefore);
     if (!earlier.isEmpty()) {
         QFile file(path);

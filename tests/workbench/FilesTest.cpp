@@ -7,6 +7,7 @@
 #include "i18n/TextTables.h"
 #include "project/ProjectFile.h"
 #include "support/FileSizeLimit.h"
+#include "support/SpecialFile.h"
 #include "tools/ToolsPanel.h"
 #include "view/CoilView.h"
 
@@ -305,6 +306,7 @@ void FilesTest::failedWriteNamesItsCause_data() {
     QTest::newRow("full disk, Chinese") << int(LanguageChinese) << "diskFullCause";
     QTest::newRow("folder without write permission, Russian")
         << int(LanguageRussian) << "accessDeniedCause";
+    QTest::newRow("FIFO in the way, French") << int(LanguageFrench) << "notRegularCause";
 }
 
 void FilesTest::failedWriteNamesItsCause() {
@@ -321,6 +323,14 @@ void FilesTest::failedWriteNamesItsCause() {
     if (cause == QLatin1String("diskFullCause")) {
         const FileSizeLimit limit(512);
         QVERIFY(!w.saveProject(false));
+    } else if (cause == QLatin1String("notRegularCause")) {
+        // Refused, not replaced by a regular file.
+        path = dir.filePath(QStringLiteral("pipe"));
+        if (!makeSpecialFile(path, QStringLiteral("fifo")))
+            QSKIP("this system cannot make a FIFO");
+        f.fake().saveAnswers = {path};
+        QVERIFY(!w.saveProject(false));
+        QCOMPARE(fileKind(path), QStringLiteral("fifo"));
     } else {
         const QString locked = dir.filePath(QStringLiteral("locked"));
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("locked")));
@@ -335,7 +345,7 @@ void FilesTest::failedWriteNamesItsCause() {
     QCOMPARE(f.fake().last(QStringLiteral("warning")).text,
              uiText("error", language) + QLatin1Char('\n') + uiText(cause, language));
     QVERIFY(w.currentFilePath.isEmpty());
-    QVERIFY(!QFile::exists(path));
+    QVERIFY(!QFileInfo(path).isFile());
 }
 
 void FilesTest::badFileWarnsAndChangesNothing_data() {
