@@ -614,6 +614,18 @@ const UiTextEntry uiTextTable[] = {
         "Cause : le disque est en lecture seule.",
         "Ursache: Der Datenträger ist schreibgeschützt.",
         "Causa: el disco es de solo lectura."}},
+    {"numberRefused", {
+        "«%1» non è un numero valido: scrivilo senza separatori delle migliaia, con «%2» come separatore decimale.",
+        "“%1” is not a valid number: type it without digit grouping, with “%2” as the decimal separator.",
+        "« %1 » n’est pas un nombre valide : saisissez-le sans séparateur de milliers, avec « %2 » comme séparateur décimal.",
+        "„%1“ ist keine gültige Zahl: ohne Tausendertrennzeichen eingeben, mit „%2“ als Dezimaltrennzeichen.",
+        "«%1» no es un número válido: escríbalo sin separadores de miles, con «%2» como separador decimal."}},
+    {"countRefused", {
+        "«%1» non è un numero intero valido: scrivi solo le cifre, senza separatori.",
+        "“%1” is not a valid whole number: type the digits only, without separators.",
+        "« %1 » n’est pas un nombre entier valide : saisissez uniquement les chiffres, sans séparateur.",
+        "„%1“ ist keine gültige ganze Zahl: nur die Ziffern eingeben, ohne Trennzeichen.",
+        "«%1» no es un número entero válido: escriba solo las cifras, sin separadores."}},
     {"notRegularCause", {
         "Causa: non è un file normale (cartella, dispositivo o pipe).",
         "Cause: this is not a regular file (a folder, device or pipe).",

@@ -2,6 +2,8 @@
 
 #include "coil/TypedNumbers.h"
 
+#include <utility>
+
 namespace {
 
 // The typed number, without the field's prefix and suffix, holds a separator
@@ -15,6 +17,19 @@ bool hasForeignSeparator(const QAbstractSpinBox& box, QString text, const QStrin
     return coil::hasForeignSeparator(text, box.locale(), decimals);
 }
 
+// The toolkit puts the previous value back without a word when the fix-up
+// turns the text down: the field says so once the edit is committed. A new
+// value (a step, a valid entry) forgets an earlier refusal.
+template <typename Box> void reportRefusals(Box* box, QString& refusedText) {
+    QObject::connect(box, &QAbstractSpinBox::editingFinished, box, [box, &refusedText] {
+        if (refusedText.isEmpty())
+            return;
+        const QString text = std::exchange(refusedText, QString());
+        emit box->refused(text);
+    });
+    QObject::connect(box, &Box::valueChanged, box, [&refusedText] { refusedText.clear(); });
+}
+
 } // namespace
 
 NumberSpinBox::NumberSpinBox(QWidget* parent)
@@ -23,6 +38,7 @@ NumberSpinBox::NumberSpinBox(QWidget* parent)
         if (!settingPrecise)
             precise.reset();
     });
+    reportRefusals(this, refusedText);
 }
 
 void NumberSpinBox::setPreciseValue(double value) {
@@ -49,6 +65,13 @@ QValidator::State NumberSpinBox::validate(QString& text, int& position) const {
 void NumberSpinBox::fixup(QString& text) const {
     if (!hasForeignSeparator(*this, text, prefix(), suffix(), true))
         QDoubleSpinBox::fixup(text);
+    else
+        refusedText = text;
+}
+
+CountSpinBox::CountSpinBox(QWidget* parent)
+    : QSpinBox(parent) {
+    reportRefusals(this, refusedText);
 }
 
 QValidator::State CountSpinBox::validate(QString& text, int& position) const {
@@ -60,4 +83,6 @@ QValidator::State CountSpinBox::validate(QString& text, int& position) const {
 void CountSpinBox::fixup(QString& text) const {
     if (!hasForeignSeparator(*this, text, prefix(), suffix(), false))
         QSpinBox::fixup(text);
+    else
+        refusedText = text;
 }

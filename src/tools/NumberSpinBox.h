@@ -12,6 +12,7 @@
 // A value set from a file is kept whole although the field shows it rounded
 // to its decimals, until the user changes the field.
 class NumberSpinBox : public QDoubleSpinBox {
+    Q_OBJECT
 public:
     explicit NumberSpinBox(QWidget* parent = nullptr);
 
@@ -24,7 +25,13 @@ protected:
     QValidator::State validate(QString& text, int& position) const override;
     void fixup(QString& text) const override;
 
+signals:
+    // Committed text was not taken for its separators; the value stayed.
+    void refused(const QString& text);
+
 private:
+    // Text fix-up turned down, reported when the edit is committed.
+    mutable QString refusedText;
     std::optional<double> precise;
     double shownWhenSet = 0.0;
     bool settingPrecise = false;
@@ -33,11 +40,18 @@ private:
 // A whole-number field that does not read separators either: "1.093" or
 // "1,093" typed as a count puts the previous value back.
 class CountSpinBox : public QSpinBox {
+    Q_OBJECT
 public:
-    explicit CountSpinBox(QWidget* parent = nullptr)
-        : QSpinBox(parent) {}
+    explicit CountSpinBox(QWidget* parent = nullptr);
+
+signals:
+    // Committed text was not taken for its separators; the value stayed.
+    void refused(const QString& text);
 
 protected:
     QValidator::State validate(QString& text, int& position) const override;
     void fixup(QString& text) const override;
+
+private:
+    mutable QString refusedText;
 };

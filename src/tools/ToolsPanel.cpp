@@ -75,6 +75,8 @@ NumberSpinBox* ToolsPanel::addNumberInput(QFormLayout* form, const char* id, dou
     spin->setKeyboardTracking(false);
     form->addRow(label, spin);
     connect(spin, &QDoubleSpinBox::valueChanged, this, [this] { onInputChanged(); });
+    connect(spin, &NumberSpinBox::refused, this,
+            [this, spin](const QString& text) { emit numberRefused(spin, text); });
     return spin;
 }
 

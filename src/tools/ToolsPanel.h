@@ -13,6 +13,8 @@
 #include <functional>
 #include <optional>
 
+class QAbstractSpinBox;
+
 class QCheckBox;
 class QComboBox;
 class QDialog;
@@ -50,6 +52,10 @@ public:
 
     // The tool window of index 0..2 (nullptr otherwise).
     QDialog* toolWindow(int index) const;
+
+signals:
+    // A tool's number field turned down the committed text.
+    void numberRefused(QAbstractSpinBox* field, const QString& text);
 
 private:
     // Inductance found by the LC tool, shared with the reactance tool.

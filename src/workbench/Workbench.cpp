@@ -5,6 +5,7 @@
 #include "i18n/TextTables.h"
 #include "tools/ToolsPanel.h"
 #include "workbench/AppIdentity.h"
+#include "workbench/Dialogs.h"
 #include "workbench/LanguageFonts.h"
 
 #include <QCloseEvent>
@@ -127,6 +128,13 @@ void Workbench::loadStyleSheet() {
         setStyleSheet(sheet);
 }
 
+void Workbench::warnRefusedNumber(QAbstractSpinBox* field, const QString& text, bool whole) {
+    const QString message =
+        whole ? uiText("countRefused", languageIndex).arg(text)
+              : uiText("numberRefused", languageIndex).arg(text, field->locale().decimalPoint());
+    dialogs().warning(field->window(), QString::fromLatin1(appidentity::CAPTION), message);
+}
+
 void Workbench::connectInputs() {
     connect(languageCombo, &QComboBox::currentIndexChanged, this,
             [this](int index) { onLanguageSelected(index); });
@@ -155,7 +163,16 @@ void Workbench::connectInputs() {
     for (int i = 0; i < int(dimensionSpins.size()); ++i) {
         connect(dimensionSpins[i], &QDoubleSpinBox::valueChanged, this,
                 [this, i](double value) { onDimensionChanged(i, value); });
+        connect(dimensionSpins[i], &NumberSpinBox::refused, this, [this, i](const QString& text) {
+            warnRefusedNumber(dimensionSpins[i], text, false);
+        });
     }
+    connect(turnsSpin, &CountSpinBox::refused, this,
+            [this](const QString& text) { warnRefusedNumber(turnsSpin, text, true); });
+    connect(toolsPanel, &ToolsPanel::numberRefused, this,
+            [this](QAbstractSpinBox* field, const QString& text) {
+                warnRefusedNumber(field, text, false);
+            });
     // Only a new row is a new selection: moving to another cell of the same
     // row changes nothing in the project.
     connect(resultsTable, &QTableWidget::currentCellChanged, this,

@@ -128,6 +128,8 @@ private:
     void restoreSplitterState();
     void loadStyleSheet();
     void connectInputs();
+    // The warning for text a number field turned down (whole: a count).
+    void warnRefusedNumber(QAbstractSpinBox* field, const QString& text, bool whole);
     void createShortcuts();
 
     void equalizeFormLabels();

@@ -190,45 +190,49 @@ void CatalogTest::fieldsDoNotReadDigitGrouping_data() {
     QTest::addColumn<QString>("field"); // a dimension, "turns" or a tool input
     QTest::addColumn<QString>("typed");
     QTest::addColumn<double>("value");
+    // The warning that says why: "number", "count" or "" for none.
+    QTest::addColumn<QString>("warning");
     QTest::newRow("it dimension grouped") << int(LanguageItalian) << "dimension0"
-                                          << "1.093" << 25.0;
+                                          << "1.093" << 25.0 << "number";
     QTest::newRow("de dimension grouped") << int(LanguageGerman) << "dimension1"
-                                          << "1.093" << 25.0;
+                                          << "1.093" << 25.0 << "number";
     QTest::newRow("de dimension, point for a comma") << int(LanguageGerman) << "dimension1"
-                                                     << "1.5" << 25.0;
+                                                     << "1.5" << 25.0 << "number";
     QTest::newRow("en dimension grouped") << int(LanguageEnglish) << "dimension0"
-                                          << "1,093" << 25.0;
+                                          << "1,093" << 25.0 << "number";
     QTest::newRow("zh dimension grouped") << int(LanguageChinese) << "dimension2"
-                                          << "1,093" << 16.0;
+                                          << "1,093" << 16.0 << "number";
     QTest::newRow("fr dimension grouped") << int(LanguageFrench) << "dimension0"
-                                          << "1 093" << 25.0;
+                                          << "1 093" << 25.0 << "number";
     QTest::newRow("ru dimension grouped")
-        << int(LanguageRussian) << "dimension0" << u"1\u00A0093"_qs << 25.0;
+        << int(LanguageRussian) << "dimension0" << u"1\u00A0093"_qs << 25.0 << "number";
     QTest::newRow("de turns grouped") << int(LanguageGerman) << "turns"
-                                      << "1.093" << 20.0;
+                                      << "1.093" << 20.0 << "count";
     QTest::newRow("en turns grouped") << int(LanguageEnglish) << "turns"
-                                      << "1,093" << 20.0;
+                                      << "1,093" << 20.0 << "count";
     QTest::newRow("en tool input grouped") << int(LanguageEnglish) << "targetL"
-                                           << "1,093" << 100.0;
+                                           << "1,093" << 100.0 << "number";
     QTest::newRow("es tool input grouped") << int(LanguageSpanish) << "targetL"
-                                           << "12.345" << 100.0;
+                                           << "12.345" << 100.0 << "number";
     // The locale's decimal separator is read as before.
     QTest::newRow("de dimension, decimal comma") << int(LanguageGerman) << "dimension1"
-                                                 << "1,5" << 1.5;
+                                                 << "1,5" << 1.5 << "";
     QTest::newRow("en dimension, decimal point") << int(LanguageEnglish) << "dimension1"
-                                                 << "1.5" << 1.5;
+                                                 << "1.5" << 1.5 << "";
     QTest::newRow("de turns") << int(LanguageGerman) << "turns"
-                              << "1093" << 1093.0;
+                              << "1093" << 1093.0 << "";
     QTest::newRow("fr tool input, decimal comma") << int(LanguageFrench) << "targetL"
-                                                  << "12,5" << 12.5;
+                                                  << "12,5" << 12.5 << "";
 }
 
-// Typed and committed with Enter: grouped text puts the previous value back.
+// Typed and committed with Enter: grouped text puts the previous value back
+// and the field says why, once.
 void CatalogTest::fieldsDoNotReadDigitGrouping() {
     QFETCH(int, language);
     QFETCH(QString, field);
     QFETCH(QString, typed);
     QFETCH(double, value);
+    QFETCH(QString, warning);
     WorkbenchFixture f;
     Workbench& w = f.window();
     w.languageCombo->setCurrentIndex(language);
@@ -242,6 +246,19 @@ void CatalogTest::fieldsDoNotReadDigitGrouping() {
     QTest::keyClick(box, Qt::Key_Return);
     const auto* number = qobject_cast<QDoubleSpinBox*>(box);
     QCOMPARE(number ? number->value() : double(w.turnsSpin->value()), value);
+
+    QCOMPARE(f.fake().count(QStringLiteral("warning")), warning.isEmpty() ? 0 : 1);
+    if (warning.isEmpty())
+        return;
+    const QString decimal = QLocale(languageLocaleName(language)).decimalPoint();
+    const QString expected = warning == QLatin1String("count")
+                                 ? uiText("countRefused", language).arg(typed)
+                                 : uiText("numberRefused", language).arg(typed, decimal);
+    QCOMPARE(f.fake().last(QStringLiteral("warning")).text, expected);
+    QCOMPARE(f.fake().last(QStringLiteral("warning")).title, QStringLiteral("HELIVANE"));
+    // Committing the restored value again warns no more.
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(f.fake().count(QStringLiteral("warning")), 1);
 }
 
 void CatalogTest::computedColumnsAreNotEditable() {
