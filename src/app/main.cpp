@@ -44,9 +44,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QLatin1String(appidentity::ORGANIZATION));
     QApplication::setApplicationName(QLatin1String(appidentity::APPLICATION));
-    // No application display name: the platforms append it to every window
-    // title that does not end in it, and the main window's title already
-    // names the program ("HELIVANE — HELIVANE 0.4.7 — HELIVANE" on X11).
+    // The main window hands its title to the platform without the display
+    // name appended (its title names the program already); see PlainWindowTitle.
+    QApplication::setApplicationDisplayName(QLatin1String(appidentity::DISPLAY_NAME));
     QApplication::setApplicationVersion(QLatin1String(appidentity::VERSION));
     QApplication::setWindowIcon(lazyIcon(QStringLiteral(":/icons/helivane.png")));
     QApplication::setStyle(QStringLiteral("Fusion"));

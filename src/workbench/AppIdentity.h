@@ -6,6 +6,7 @@ namespace appidentity {
 inline constexpr const char* ORGANIZATION = "Tornwic";
 inline constexpr const char* APPLICATION = "Helivane";
 inline constexpr const char* VERSION = "0.4.7";
+inline constexpr const char* DISPLAY_NAME = "HELIVANE";
 
 // Caption of every message box and file dialog of the window.
 inline constexpr const char* CAPTION = "HELIVANE";

@@ -7,6 +7,7 @@
 #include "workbench/AppIdentity.h"
 #include "workbench/Dialogs.h"
 #include "workbench/LanguageFonts.h"
+#include "workbench/PlainWindowTitle.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -73,6 +74,7 @@ Workbench::Workbench(QWidget* parent)
     retranslate();
 
     modified = false;
+    keepWindowTitlePlain(this);
     updateWindowTitle();
     startFreshHistory();
 }

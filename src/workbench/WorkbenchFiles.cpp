@@ -6,6 +6,7 @@
 #include "workbench/AppIdentity.h"
 #include "workbench/Dialogs.h"
 #include "workbench/FileProblemText.h"
+#include "workbench/PlainWindowTitle.h"
 #include "workbench/RecentProjects.h"
 
 #include <QComboBox>
@@ -39,8 +40,8 @@ void Workbench::markModified() {
 void Workbench::updateWindowTitle() {
     // Plain concatenation: a "%" in the project title is shown as typed.
     const QString mark = modified ? QStringLiteral("* ") : QString();
-    setWindowTitle(mark + titleEdit->text() + QStringLiteral(" — HELIVANE ") +
-                   QLatin1String(appidentity::VERSION));
+    setPlainWindowTitle(this, mark + titleEdit->text() + QStringLiteral(" — HELIVANE ") +
+                                  QLatin1String(appidentity::VERSION));
 }
 
 bool Workbench::maybeSave() {

@@ -117,8 +117,10 @@ void AppTest::unknownSwitchesStartNormally() {
     QVERIFY(process.waitForFinished(EXIT_TIMEOUT_MS));
 }
 
-// On a real X server the platform may append the application's display name
-// to the title; the title bar must read exactly the window title.
+// On a real X server the platform appends the application's display name to
+// titles that do not end in it; the main window's title bar must read exactly
+// the window title while the display name stays "HELIVANE" (the group leader
+// window carries it).
 void AppTest::titleBarNamesTheProgramOnce() {
     for (const char* tool : {"xvfb-run", "xwininfo", "xprop"}) {
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
@@ -133,7 +135,8 @@ void AppTest::titleBarNamesTheProgramOnce() {
     const QString output = QString::fromUtf8(process.readAllStandardOutput());
     QCOMPARE(process.exitCode(), 0);
     const QString title = QStringLiteral("HELIVANE — HELIVANE 0.4.7");
-    QCOMPARE(output, QStringLiteral("_NET_WM_NAME = \"%1\"\nWM_NAME = \"%1\"\n").arg(title));
+    const QString names = QStringLiteral("_NET_WM_NAME = \"%1\"\nWM_NAME = \"%1\"\n");
+    QCOMPARE(output, names.arg(title) + names.arg(QStringLiteral("HELIVANE")));
 }
 
 QTEST_GUILESS_MAIN(AppTest)

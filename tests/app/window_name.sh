@@ -2,7 +2,9 @@
 # Usage: window_name.sh <program> [arguments...]
 # Run inside an X server (xvfb-run): starts the program on the xcb platform,
 # waits for its main window and prints the window's name as the X server
-# holds it (_NET_WM_NAME, then WM_NAME), one per line; then ends the program.
+# holds it (_NET_WM_NAME, then WM_NAME), one per line, then the same for its
+# group leader window (named after the application's display name); then ends
+# the program.
 set -u
 QT_QPA_PLATFORM=xcb "$@" &
 pid=$!
@@ -18,6 +20,8 @@ if [ -n "$window" ]; then
     # The title is set before the window is mapped; give the event loop a moment to settle.
     sleep 0.5
     xprop -id "$window" -notype _NET_WM_NAME WM_NAME
+    leader=$(xprop -id "$window" WM_CLIENT_LEADER | awk '{ print $NF }')
+    xprop -id "$leader" -notype _NET_WM_NAME WM_NAME
     status=0
 fi
 kill "$pid" 2>/dev/null
