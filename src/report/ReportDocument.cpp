@@ -34,6 +34,7 @@ namespace {
 const char* const DIAGRAM_URL = "coil:diagram";
 const char* const MODEL_URL = "coil:model";
 const char* const ACCURACY_URL = "coil:accuracy";
+constexpr int REPORT_CHART_PAGE_WIDTH = 540;
 
 QString escapedWithBreaks(const QString& text) {
     return text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
@@ -160,7 +161,11 @@ QString reportHtml(const ReportContent& content) {
             QLatin1String("; a, b, c, r, l: ") + uiText("inchUnit", language) +
             QLatin1String(".</p>");
     if (content.accuracyChart)
-        html += QLatin1String("<p><img src='coil:accuracy' width='660' height='180'></p>");
+        // Narrower than the drawing, so that the chart can be high enough for
+        // its curves and still share the first page with it.
+        html += QStringLiteral("<p><img src='coil:accuracy' width='%1' height='%2'></p>")
+                    .arg(REPORT_CHART_PAGE_WIDTH)
+                    .arg(REPORT_CHART_PAGE_WIDTH * REPORT_CHART_HEIGHT / REPORT_CHART_WIDTH);
     html += QLatin1String("<div style='page-break-before:always'>") + content.toolsSection +
             QLatin1String("</div></body></html>");
     return html;
@@ -186,7 +191,7 @@ void buildReportDocument(Workbench& window, QTextDocument& document) {
     document.addResource(QTextDocument::ImageResource, QUrl(QLatin1String(DIAGRAM_URL)), diagram);
     document.addResource(QTextDocument::ImageResource, QUrl(QLatin1String(MODEL_URL)), modelImage);
     document.addResource(QTextDocument::ImageResource, QUrl(QLatin1String(ACCURACY_URL)),
-                         window.accuracyTab->chartImage(825, 225));
+                         window.accuracyTab->chartImage(REPORT_CHART_WIDTH, REPORT_CHART_HEIGHT));
     document.setHtml(reportHtml(content));
     levelTableBaselines(document);
 }

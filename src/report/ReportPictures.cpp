@@ -29,9 +29,6 @@ namespace {
 const QString DIAGRAM_URL = QStringLiteral("coil:diagram");
 const QString MODEL_URL = QStringLiteral("coil:model");
 const QString ACCURACY_URL = QStringLiteral("coil:accuracy");
-// The layout size of the chart picture, in the units of its image.
-constexpr int CHART_WIDTH = 825;
-constexpr int CHART_HEIGHT = 225;
 
 CoilViewState viewState(CoilView& view, int width, int height, const Workbench& window) {
     view.resize(width, height);
@@ -99,7 +96,7 @@ void ReportPictures::drawObject(QPainter* painter, const QRectF& rect, QTextDocu
     if (name == DIAGRAM_URL)
         paintDrawing(*painter, rect);
     else if (name == ACCURACY_URL)
-        accuracy->paintChart(*painter, rect, CHART_WIDTH, CHART_HEIGHT);
+        accuracy->paintChart(*painter, rect, REPORT_CHART_WIDTH, REPORT_CHART_HEIGHT);
     else
         paintModel(*painter, rect);
     painter->restore();

@@ -69,6 +69,46 @@ double niceStep(double raw) {
     return 10.0 * power;
 }
 
+// The title on one line where the axis is long enough, else broken before the
+// unit (or at the middle space), else in a smaller font until it fits.
+void fitTitle(QAbstractAxis* axis, const QString& title, const QFont& base, double length) {
+    // The toolkit's text margins on both ends of the title.
+    constexpr double MARGINS = 14.0;
+    constexpr double SMALLEST_POINTS = 6.0;
+    QStringList lines{title};
+    const auto fits = [&](const QFont& font) {
+        const QFontMetricsF metrics(font);
+        double widest = 0.0;
+        for (const QString& line : lines)
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        return widest + MARGINS <= length;
+    };
+    QFont font = base;
+    if (!fits(font)) {
+        int cut = title.lastIndexOf(QStringLiteral(" ("));
+        if (cut < 0) {
+            // The space nearest the middle.
+            for (int i = 0; i < title.size(); ++i)
+                if (title[i] == QLatin1Char(' ') &&
+                    (cut < 0 || std::abs(i - title.size() / 2) < std::abs(cut - title.size() / 2)))
+                    cut = i;
+        }
+        if (cut > 0)
+            lines = QStringList{title.left(cut), title.mid(cut + 1)};
+        while (!fits(font) && font.pointSizeF() > SMALLEST_POINTS)
+            font.setPointSizeF(std::max(SMALLEST_POINTS, font.pointSizeF() - 0.5));
+    }
+    QStringList escaped;
+    for (const QString& line : lines)
+        escaped << line.toHtmlEscaped();
+    const QString text = escaped.join(QStringLiteral("<br>"));
+    // Unchanged titles are not set again: each setting lays the chart out anew.
+    if (axis->titleFont() != font)
+        axis->setTitleFont(font);
+    if (axis->titleText() != text)
+        axis->setTitleText(text);
+}
+
 QLineSeries* lineSeries(const QColor& colour, qreal width, Qt::PenStyle style = Qt::SolidLine) {
     auto* series = new QLineSeries;
     QPen pen(colour);
@@ -129,6 +169,11 @@ AccuracyTab::AccuracyTab(QWidget* parent)
     for (QLineSeries* s : {wheelerSeries, accurateSeries, deviationSeries})
         connect(s, &QXYSeries::hovered, this,
                 [this](const QPointF& p, bool state) { showHover(p, state); });
+
+    axisTitleFont = xAxis->titleFont();
+    // Queued: the titles' fonts change the layout that reported the plot.
+    connect(
+        chart, &QChart::plotAreaChanged, this, [this] { fitAxisTitles(); }, Qt::QueuedConnection);
 
     chartView = new QChartView(chart);
     chartView->setRenderHint(QPainter::Antialiasing);
@@ -278,8 +323,8 @@ void AccuracyTab::fillFromColumn() {
 
 void AccuracyTab::updateChart() {
     const std::vector<AccuracyPoint>& pts = model->points();
-    xAxis->setTitleText(
-        model->headerData(single ? 1 : 0, Qt::Horizontal, Qt::DisplayRole).toString());
+    axisTitles[0] = model->headerData(single ? 1 : 0, Qt::Horizontal, Qt::DisplayRole).toString();
+    fitAxisTitles();
     // The curves are smooth: beyond this many points more only cost drawing time.
     const std::size_t stride =
         std::max<std::size_t>(1, (pts.size() + CHART_POINTS - 1) / CHART_POINTS);
@@ -320,7 +365,10 @@ void AccuracyTab::updateChart() {
         xAxis->setTickType(QValueAxis::TicksDynamic);
         xAxis->setTickAnchor(0.0);
         xAxis->setTickInterval(niceStep((last - first) / 8.0));
-        xAxis->setRange(first, std::max(last, first + 1));
+        // Half a step beyond the ends, so that the selection's marker at either
+        // end is drawn whole inside the plot.
+        const double pad = std::max(0.5, 0.015 * (last - first));
+        xAxis->setRange(first - pad, std::max(last, first + 1) + pad);
         // At most about six labelled decades: a wide range steps by several at once.
         const double step = std::max(
             1.0, std::ceil((std::ceil(std::log10(hi) + 1e-12) - std::floor(std::log10(lo))) / 6.0));
@@ -401,8 +449,8 @@ void AccuracyTab::setTexts(int newLanguage, const QLocale& newLocale) {
     accurateSeries->setName(headers[3]);
     deviationSeries->setName(headers[4]);
     selectedSeries->setName(uiText("accuracySelected", language));
-    inductanceAxis->setTitleText(workbenchText(11, language));
-    deviationAxis->setTitleText(headers[4]);
+    axisTitles[1] = workbenchText(11, language);
+    axisTitles[2] = headers[4];
     // Axis labels with the language's decimal sign but no grouping: the toolkit's
     // grouping is wrong for some languages (Spanish 1000.000) and the program's
     // own formatter cannot reach the axes.
@@ -412,7 +460,7 @@ void AccuracyTab::setTexts(int newLanguage, const QLocale& newLocale) {
     chart->setLocalizeNumbers(true);
     useLanguageFaces();
     noteLabel->setText(uiText("accuracyNote", language));
-    updateChart();
+    updateChart(); // fits the titles
     updateProgress();
 }
 
@@ -430,6 +478,8 @@ void AccuracyTab::useLanguageFaces() {
         axis->setLabelsFont(inFaces(axis->labelsFont()));
         axis->setTitleFont(inFaces(axis->titleFont()));
     }
+    // The size the titles are fitted from, in the same faces.
+    axisTitleFont = inFaces(axisTitleFont);
 }
 
 void AccuracyTab::finishNow() {
@@ -448,11 +498,33 @@ QImage AccuracyTab::chartImage(int width, int height) {
 void AccuracyTab::paintChart(QPainter& painter, const QRectF& target, int width, int height) {
     // The chart is laid out at the picture's size for the moment of the painting.
     const QSizeF shown = chart->size();
-    chart->resize(width, height);
-    if (chart->layout())
-        chart->layout()->activate();
+    layOutChart(QSizeF(width, height));
     chart->scene()->render(&painter, target, QRectF(chart->pos(), QSizeF(width, height)));
-    chart->resize(shown);
+    layOutChart(shown);
+}
+
+void AccuracyTab::layOutChart(const QSizeF& size) {
+    chart->resize(size);
+    // Twice: the fitted titles change the plot a little.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (chart->layout())
+            chart->layout()->activate();
+        fitAxisTitles();
+    }
     if (chart->layout())
         chart->layout()->activate();
+}
+
+void AccuracyTab::fitAxisTitles() {
+    if (fittingTitles)
+        return;
+    fittingTitles = true;
+    const QRectF plot = chart->plotArea();
+    // Before the first layout there is no plot: the titles wait for it.
+    const double width = plot.width() > 0 ? plot.width() : 1e9;
+    const double height = plot.height() > 0 ? plot.height() : 1e9;
+    fitTitle(xAxis, axisTitles[0], axisTitleFont, width);
+    fitTitle(inductanceAxis, axisTitles[1], axisTitleFont, height);
+    fitTitle(deviationAxis, axisTitles[2], axisTitleFont, height);
+    fittingTitles = false;
 }

@@ -23,8 +23,14 @@ class QChart;
 class QChartView;
 class QLineSeries;
 class QScatterSeries;
+class QAbstractAxis;
 class QValueAxis;
 class QLogValueAxis;
+
+// The report's chart picture, in the units of its image: high enough that the
+// curves' course reads at a glance.
+inline constexpr int REPORT_CHART_WIDTH = 600;
+inline constexpr int REPORT_CHART_HEIGHT = 250;
 
 // The results card's comparison of Wheeler's inductance with the accurate one:
 // a chart over the layers (or turns) with the deviation on a second axis, the
@@ -54,6 +60,8 @@ public:
     QImage chartImage(int width, int height);
     // ... and painted into target (as vectors on a printer).
     void paintChart(QPainter& painter, const QRectF& target, int width, int height);
+    // Lays the chart out at size, its axis titles fitted to the plot.
+    void layOutChart(const QSizeF& size);
 
     AccurateColumnJob* columnJob() const { return job; }
     const std::vector<AccuracyPoint>& points() const { return model->points(); }
@@ -69,6 +77,7 @@ private:
     void updateProgress();
     void showHover(const QPointF& point, bool state);
     void useLanguageFaces();
+    void fitAxisTitles();
 
     AccurateColumnJob* job = nullptr;
     AccuracyModel* model = nullptr;
@@ -85,6 +94,10 @@ private:
     QLabel* noteLabel = nullptr;
     QTableView* table = nullptr;
     QSplitter* splitter = nullptr;
+    // The axis titles as composed, before fitting: x, inductance, deviation.
+    QStringList axisTitles{QString(), QString(), QString()};
+    QFont axisTitleFont;
+    bool fittingTitles = false;
 
     bool single = false;
     coil::CoilGeometry geometry;

@@ -4,21 +4,39 @@
 #include "WorkbenchFixture.h"
 
 #include "coil/AccurateInductance.h"
+#include "i18n/Languages.h"
+#include "i18n/TextTables.h"
 #include "tools/ToolsPanel.h"
 #include "workbench/AccuracyTab.h"
 #include "workbench/AccurateColumnJob.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QtCharts/QChartView>
+#include <QtCharts/QScatterSeries>
 #include <QtTest>
 
 namespace {
 
 constexpr int RADIAL = 2;
+
+// The texts the chart's scene shows, lines joined by spaces.
+QStringList shownTexts(const QGraphicsScene& scene) {
+    QStringList texts;
+    for (QGraphicsItem* item : scene.items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item))
+            texts << text->toPlainText()
+                         .replace(QChar(0x2029), QLatin1Char(' '))
+                         .replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return texts;
+}
 
 bool close(double a, double b) {
     return std::fabs(a / b - 1) <= 1e-12;
@@ -32,7 +50,65 @@ private slots:
     void defaultCoilEverywhere();
     void singleLayerCurveOverTheTurns();
     void largeTableFillsInTheBackgroundAndNeverShowsAnEarlierGeometry();
+    void axisTitlesWholeAndMarkerInsideThePlot_data();
+    void axisTitlesWholeAndMarkerInsideThePlot();
 };
+
+void AccuracyTest::axisTitlesWholeAndMarkerInsideThePlot_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<bool>("report");
+    const QStringList names = nativeLanguageNames();
+    for (int i = 0; i < LANGUAGE_COUNT; ++i) {
+        const QByteArray name = names[i].toUtf8();
+        QTest::newRow(name + " 1280x800") << i << QSize(1280, 800) << false;
+        QTest::newRow(name + " 1460x900") << i << QSize(1460, 900) << false;
+        QTest::newRow(name + " report") << i << QSize(1460, 900) << true;
+    }
+}
+
+void AccuracyTest::axisTitlesWholeAndMarkerInsideThePlot() {
+    QFETCH(int, language);
+    QFETCH(QSize, window);
+    QFETCH(bool, report);
+    WorkbenchFixture f;
+    Workbench& w = f.window();
+    w.resize(window);
+    w.show();
+    w.languageCombo->setCurrentIndex(language);
+    w.tabs->setCurrentWidget(w.accuracyTab);
+    w.resultsTable->setCurrentCell(0, 0); // the marker at the first layer
+    auto* view = w.accuracyTab->findChild<QChartView*>();
+    QVERIFY(view);
+    QChart* chart = view->chart();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    if (report)
+        w.accuracyTab->layOutChart(QSizeF(REPORT_CHART_WIDTH, REPORT_CHART_HEIGHT));
+
+    const QStringList shown = shownTexts(*chart->scene());
+    for (const QString& title : {workbenchText(7, language), workbenchText(11, language),
+                                 uiText("deviationColumn", language)})
+        QVERIFY2(shown.contains(title), qPrintable(title + QStringLiteral(" not in: ") +
+                                                   shown.join(QStringLiteral(" | "))));
+
+    QScatterSeries* marker = nullptr;
+    for (QAbstractSeries* series : chart->series())
+        if (auto* scatter = qobject_cast<QScatterSeries*>(series))
+            marker = scatter;
+    QVERIFY(marker && marker->count() == 1);
+    const QPointF centre = chart->mapToPosition(marker->at(0), marker);
+    const double half = marker->markerSize() / 2;
+    const QRectF plot = chart->plotArea();
+    QVERIFY2(plot.adjusted(half, half, -half, -half).contains(centre),
+             qPrintable(QStringLiteral("marker at %1,%2 in %3,%4 %5x%6")
+                            .arg(centre.x())
+                            .arg(centre.y())
+                            .arg(plot.x())
+                            .arg(plot.y())
+                            .arg(plot.width())
+                            .arg(plot.height())));
+}
 
 void AccuracyTest::defaultCoilEverywhere() {
     WorkbenchFixture f;
