@@ -9,9 +9,11 @@
 #ifdef Q_OS_UNIX
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/sysmacros.h> // makedev
 #endif
 
 // Makes a "fifo", "folder", "socket" or "device" (a character device with
