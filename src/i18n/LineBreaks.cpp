@@ -17,10 +17,21 @@ QString keepPhrasesWhole(const QString& text) {
 }
 
 QString keepNumbersWithUnits(const QString& text) {
-    QString kept = text;
-    for (qsizetype i = 1; i < kept.size(); ++i) {
-        if (kept.at(i) == QLatin1Char(' ') && kept.at(i - 1).isDigit())
-            kept[i] = QChar(0x00A0);
+    static const QChar enDash(0x2013);
+    static const QChar wordJoiner(0x2060);
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool afterDigit = i > 0 && text.at(i - 1).isDigit();
+        if (afterDigit && text.at(i) == QLatin1Char(' ')) {
+            kept += QChar(0x00A0);
+            continue;
+        }
+        kept += text.at(i);
+        // A line may break after a dash: a range ("2,35–16,6 kHz") is held
+        // together by an invisible joiner.
+        if (afterDigit && text.at(i) == enDash && i + 1 < text.size() && text.at(i + 1).isDigit())
+            kept += wordJoiner;
     }
     return kept;
 }

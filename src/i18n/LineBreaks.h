@@ -9,5 +9,6 @@
 QString keepPhrasesWhole(const QString& text);
 
 // In running text a number keeps the word after it, its unit ("1,5600 mm"):
-// every space right after a digit becomes a no-break space.
+// every space right after a digit becomes a no-break space, and a range of
+// numbers ("2,35–16,6 kHz") is not broken after its dash.
 QString keepNumbersWithUnits(const QString& text);

@@ -3,6 +3,7 @@
 
 #include "coil/CircuitFormulas.h"
 #include "coil/InverseSolver.h"
+#include "i18n/LineBreaks.h"
 #include "tools/NumberSpinBox.h"
 
 #include <QCheckBox>
@@ -118,6 +119,11 @@ void ToolsPanel::onTransferInductance() {
     showTool(0);
 }
 
+void ToolsPanel::showResult(QLabel* label, const QString& result) const {
+    // The windows are narrow: a wrapped line must not part a number from its unit.
+    label->setText(keepNumbersWithUnits(result));
+}
+
 void ToolsPanel::evaluate() {
     evaluateInverse();
     const LcInductance inductance = evaluateLc();
@@ -131,7 +137,7 @@ void ToolsPanel::evaluateInverse() {
     try {
         r = coil::turnsForTarget(geometry, windingMode(singleLayer), target);
     } catch (const std::exception&) {
-        inverseResultLabel->setText(text("invalidGeometry"));
+        showResult(inverseResultLabel, text("invalidGeometry"));
         return;
     }
     QString rangeText;
@@ -149,11 +155,11 @@ void ToolsPanel::evaluateInverse() {
                                        .arg(loc(*accurate), loc((*accurate / target - 1.0) * 100.0))
                                  : text("accuratePending"));
     }
-    inverseResultLabel->setText(text("inverseResult")
-                                    .arg(QString::number(r.totalTurns), QString::number(r.layers),
-                                         loc(r.inductanceUh), loc(deviationPercent),
-                                         loc(outerDiameterMm)) +
-                                accurateText + rangeText);
+    showResult(inverseResultLabel,
+               text("inverseResult")
+                       .arg(QString::number(r.totalTurns), QString::number(r.layers),
+                            loc(r.inductanceUh), loc(deviationPercent), loc(outerDiameterMm)) +
+                   accurateText + rangeText);
     applyButton->setEnabled(r.inRange);
 }
 
@@ -182,35 +188,37 @@ ToolsPanel::LcInductance ToolsPanel::evaluateLc() {
             }
             const double microhenry = inductance.henry * MICRO;
             if (!inductance.available) {
-                lcResultLabel->setText(text("noCoil"));
+                showResult(lcResultLabel, text("noCoil"));
             } else if (mode == FrequencyFromLc) {
                 const double hertz = coil::resonanceFrequency(inductance.henry, totalPf * PER_PICO);
-                lcResultLabel->setText(
+                showResult(
+                    lcResultLabel,
                     text("frequencyResult").arg(loc(microhenry), loc(totalPf), loc(hertz / KILO)));
             } else {
                 const double requiredPf =
                     coil::capacitanceForResonance(inductance.henry, frequencyKhz * KILO) * PICO;
                 const double externalPf = requiredPf - additionalPf;
                 if (externalPf <= 0.0)
-                    lcResultLabel->setText(text("noExternalC"));
+                    showResult(lcResultLabel, text("noExternalC"));
                 else
-                    lcResultLabel->setText(text("capResult")
-                                               .arg(loc(microhenry), loc(frequencyKhz),
-                                                    loc(externalPf), loc(additionalPf)));
+                    showResult(lcResultLabel, text("capResult")
+                                                  .arg(loc(microhenry), loc(frequencyKhz),
+                                                       loc(externalPf), loc(additionalPf)));
             }
         } else {
             inductance.henry =
                 coil::inductanceForResonance(totalPf * PER_PICO, frequencyKhz * KILO);
             inductance.available = true;
             const double microhenry = inductance.henry * MICRO;
-            lcResultLabel->setText(
+            showResult(
+                lcResultLabel,
                 text("inductanceResult").arg(loc(microhenry), loc(frequencyKhz), loc(totalPf)));
             transferButton->setEnabled(microhenry >= targetSpin->minimum() &&
                                        microhenry <= targetSpin->maximum());
         }
     } catch (const std::exception&) {
         // An L the formulas reject is no L for the tuning and reactance either.
-        lcResultLabel->setText(text("noCoil"));
+        showResult(lcResultLabel, text("noCoil"));
         inductance.available = false;
     }
     evaluateTuning(inductance);
@@ -219,13 +227,13 @@ ToolsPanel::LcInductance ToolsPanel::evaluateLc() {
 
 void ToolsPanel::evaluateTuning(const LcInductance& inductance) {
     if (!inductance.available) {
-        tuningResultLabel->setText(text("noCoil"));
+        showResult(tuningResultLabel, text("noCoil"));
         return;
     }
     const double minimumPf = cminSpin->preciseValue();
     const double maximumPf = cmaxSpin->preciseValue();
     if (minimumPf > maximumPf) {
-        tuningResultLabel->setText(text("badCapRange"));
+        showResult(tuningResultLabel, text("badCapRange"));
         return;
     }
     const double additionalPf = additionalSpin->preciseValue();
@@ -235,11 +243,11 @@ void ToolsPanel::evaluateTuning(const LcInductance& inductance) {
             coil::resonanceFrequency(inductance.henry, (maximumPf + additionalPf) * PER_PICO);
         const double highHz =
             coil::resonanceFrequency(inductance.henry, (minimumPf + additionalPf) * PER_PICO);
-        tuningResultLabel->setText(
-            text("tuningResult")
-                .arg(loc(lowHz / KILO), loc(highHz / KILO), loc(inductance.henry * MICRO)));
+        showResult(tuningResultLabel,
+                   text("tuningResult")
+                       .arg(loc(lowHz / KILO), loc(highHz / KILO), loc(inductance.henry * MICRO)));
     } catch (const std::exception&) {
-        tuningResultLabel->setText(text("noCoil"));
+        showResult(tuningResultLabel, text("noCoil"));
     }
 }
 
@@ -269,5 +277,5 @@ void ToolsPanel::evaluateLoss(const LcInductance& inductance) {
         } catch (const std::exception&) {
         }
     }
-    lossResultLabel->setText(reactance + QLatin1Char('\n') + dc);
+    showResult(lossResultLabel, reactance + QLatin1Char('\n') + dc);
 }

@@ -82,6 +82,7 @@ private:
     void evaluateTuning(const LcInductance& inductance);
     void evaluateLoss(const LcInductance& inductance);
 
+    void showResult(QLabel* label, const QString& result) const;
     QString text(const char* id) const;
     QString loc(double value) const;
     QString loc8(double value) const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "coil/InverseSolver.h"
+#include "support/PlainSpaces.h"
 #include "tools/ToolsPanel.h"
 
 #include <QLabel>
@@ -24,7 +25,8 @@ struct PanelHarness {
     QPushButton* button(const char* objectName) const;
     QCheckBox* check(const char* objectName) const;
     QComboBox* modeCombo() const;
-    QString result(const char* objectName) const { return label(objectName)->text(); }
+    // A result as composed; the spaces that hold numbers to their units read plain.
+    QString result(const char* objectName) const { return plainSpaces(label(objectName)->text()); }
 
     // Commits a value as the user would (arrows or Enter), so handlers run.
     void commit(const char* id, double value) const;

@@ -459,7 +459,7 @@ void ToolsEvaluationTest::reportSectionReflectsWidgets() {
         p(h.result("tuningResult")) + p(ui("lcNote")) + "<h3>" + ui("lossTitle") + "</h3>" +
         p(ui(rSource)) + p(h.result("lossResult")) + p(ui("lossNote"));
     const QString html = h.panel->reportSection();
-    QCOMPARE(html, expected);
+    QCOMPARE(plainSpaces(html), expected);
     QVERIFY(html.contains(QStringLiteral("<br>")));
     QVERIFY(!html.contains(QLatin1Char('\n')));
 }

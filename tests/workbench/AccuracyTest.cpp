@@ -139,7 +139,8 @@ void AccuracyTest::defaultCoilEverywhere() {
     const double accurate = column[std::size_t(found.layers - 1)];
     const QString expected = QStringLiteral("Accurate L %1 µH")
                                  .arg(QLocale(QStringLiteral("en_GB")).toString(accurate, 'g', 6));
-    QVERIFY2(inverse->text().contains(expected), qPrintable(inverse->text() + " / " + expected));
+    QVERIFY2(plainSpaces(inverse->text()).contains(expected),
+             qPrintable(inverse->text() + " / " + expected));
 }
 
 void AccuracyTest::singleLayerCurveOverTheTurns() {

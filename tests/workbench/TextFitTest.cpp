@@ -7,9 +7,11 @@
 #include "coil/WireCatalog.h"
 #include "i18n/Languages.h"
 #include "i18n/TextTables.h"
+#include "tools/ToolsPanel.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDoubleSpinBox>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -17,6 +19,8 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <QtTest>
 
 namespace {
@@ -36,25 +40,72 @@ double textWidth(const QWidget* widget, const QString& text) {
     return QFontMetricsF(widget->font()).horizontalAdvance(text);
 }
 
+// The lines a word-wrapped label shows its text in, as it lays them out.
+QStringList wrappedLines(const QLabel* label) {
+    QString text = label->text();
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    const double width = label->contentsRect().width() - 2 * label->margin();
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << text.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// A number at the end of a line: its unit, its noun or the rest of its
+// range starts the next one.
+bool endsInNumber(const QString& line) {
+    static const QRegularExpression number(QStringLiteral("\\d[\\s\\x{2013}]*$"));
+    return number.match(line).hasMatch();
+}
+
+// The places where the text may break after a number, each as "before|after".
+QStringList breaksAfterNumbers(const QString& text) {
+    QStringList found;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    for (qsizetype at = breaks.toNextBoundary(); at > 0 && at < text.size();
+         at = breaks.toNextBoundary()) {
+        if (!(breaks.boundaryReasons() & QTextBoundaryFinder::MandatoryBreak) &&
+            endsInNumber(text.left(at)))
+            found << text.mid(at - 16, 16) + QLatin1Char('|') + text.mid(at, 12);
+    }
+    return found;
+}
+
+void languageRows() {
+    QTest::addColumn<int>("language");
+    const QStringList names = nativeLanguageNames();
+    for (int i = 0; i < LANGUAGE_COUNT; ++i)
+        QTest::newRow(names[i].toUtf8().constData()) << i;
+}
+
+// The window at 1280 x 800 in a language.
+Workbench& shownIn(WorkbenchFixture& f, int language) {
+    Workbench& w = f.window();
+    w.resize(1280, 800);
+    w.show();
+    w.languageCombo->setCurrentIndex(language);
+    return w;
+}
+
 } // namespace
 
 class TextFitTest : public QObject {
     Q_OBJECT
 private slots:
-    void formTextsFitTheirBoxes_data() {
-        QTest::addColumn<int>("language");
-        const QStringList names = nativeLanguageNames();
-        for (int i = 0; i < LANGUAGE_COUNT; ++i)
-            QTest::newRow(names[i].toUtf8().constData()) << i;
-    }
+    void formTextsFitTheirBoxes_data() { languageRows(); }
 
     void formTextsFitTheirBoxes() {
         QFETCH(int, language);
         WorkbenchFixture f;
-        Workbench& w = f.window();
-        w.resize(1280, 800);
-        w.show();
-        w.languageCombo->setCurrentIndex(language);
+        Workbench& w = shownIn(f, language);
         // A thicker copper wire: the note on the adjusted insulated diameter shows.
         w.dimensionSpins[3]->setValue(1.5);
         QVERIFY(w.adjustedNoteLabel->isVisible());
@@ -105,6 +156,55 @@ private slots:
             for (const QString& phrase : line.split(QStringLiteral("· "))) {
                 QVERIFY2(!phrase.trimmed().contains(QLatin1Char(' ')), qPrintable(phrase));
                 QVERIFY2(textWidth(w.summaryLabel, phrase) <= summaryWidth, qPrintable(phrase));
+            }
+        }
+    }
+
+    void toolLinesKeepNumbersWithUnits_data() { languageRows(); }
+
+    // A line of a tool window never ends in a number: not where it wraps at
+    // the window's own size, nor anywhere the text would let it wrap.
+    void toolLinesKeepNumbersWithUnits() {
+        QFETCH(int, language);
+        WorkbenchFixture f;
+        Workbench& w = shownIn(f, language);
+        for (int tool = 0; tool < 3; ++tool)
+            w.toolsPanel->showTool(tool);
+        QApplication::processEvents();
+
+        // The defaults, and long figures with a turns target beyond reach.
+        coil::ToolSettings wide;
+        wide.targetMicrohenry = 987654.321;
+        wide.useSelectedL = false;
+        wide.useSelectedR = false;
+        wide.manualMicrohenry = 123456.789;
+        wide.capacitancePf = 98765.4321;
+        wide.frequencyKhz = 1.23456;
+        wide.minimumCapPf = 12.3456;
+        wide.maximumCapPf = 98765.4321;
+        wide.additionalCapPf = 12.3456;
+        wide.reactanceHz = 123456.789;
+        wide.currentMa = 98765.4321;
+        wide.manualOhms = 1234.56789;
+        for (coil::ToolSettings settings : {coil::ToolSettings{}, wide}) {
+            for (int mode = 0; mode < 3; ++mode) {
+                settings.lcMode = mode;
+                w.toolsPanel->applyToolSettings(settings);
+                for (int tool = 0; tool < 3; ++tool) {
+                    QDialog* window = w.toolsPanel->toolWindow(tool);
+                    QCOMPARE(window->width(), 680);
+                    window->layout()->activate();
+                    for (QLabel* label : window->findChildren<QLabel*>()) {
+                        if (!label->isVisible() || !label->wordWrap())
+                            continue;
+                        const QStringList torn = breaksAfterNumbers(label->text());
+                        QVERIFY2(torn.isEmpty(), qPrintable(torn.join(QStringLiteral(" / "))));
+                        const QStringList lines = wrappedLines(label);
+                        for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+                            QVERIFY2(!endsInNumber(lines[i]),
+                                     qPrintable(lines[i] + QLatin1Char('|') + lines[i + 1]));
+                    }
+                }
             }
         }
     }

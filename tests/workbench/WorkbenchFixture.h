@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeDialogs.h"
+#include "support/PlainSpaces.h"
 
 #include "workbench/Workbench.h"
 
@@ -30,8 +31,3 @@ private:
 
 // Resets the settings store and puts the language service back to English.
 void resetSettings();
-
-// A text as composed, before its phrases were bound with no-break spaces.
-inline QString plainSpaces(QString text) {
-    return text.replace(QChar(0x00A0), QLatin1Char(' '));
-}
