@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -157,6 +158,25 @@ void ProgramInformationDialog::buildContent() {
     layout->addSpacing(8);
     layout->addWidget(buttons);
     setMinimumWidth(440);
+}
+
+bool ProgramInformationDialog::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    // The layout has just been redone (a new note, a new language) or the
+    // width changed: wrapped texts may need more lines than before.
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)
+        keepRoomForWrappedText();
+    return handled;
+}
+
+void ProgramInformationDialog::keepRoomForWrappedText() {
+    // The layout's own minimum ignores word wrap, so a note that grows to a
+    // second line would squeeze every row; ask for the height at this width.
+    if (layout() == nullptr || !layout()->hasHeightForWidth())
+        return;
+    const int needed = layout()->totalHeightForWidth(width());
+    if (minimumHeight() != needed)
+        setMinimumHeight(needed);
 }
 
 void ProgramInformationDialog::setInstallerLauncher(InstallerLauncher* replacement) {

@@ -50,8 +50,12 @@ public:
     void onUpdateClicked();
     void onUpdateDownloaded(const QString& path);
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void buildContent();
+    void keepRoomForWrappedText();
     std::optional<UpdateMessage> refusal() const;
     void rejectDownload(const QString& path, const QString& why);
     void startInstaller(const QString& path, OpenedInstaller& installer);

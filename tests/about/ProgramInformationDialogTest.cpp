@@ -10,6 +10,7 @@
 #include "i18n/Languages.h"
 #include "i18n/Localization.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -464,22 +465,55 @@ void ProgramInformationDialogTest::screenshots() {
         {CatalogGerman, UpdateMessage::BadSignature, "about-dialog-error-de.png"},
         {CatalogRussian, UpdateMessage::BadSignature, "about-dialog-error-ru.png"},
         {CatalogFrench, UpdateMessage::NoReleaseKey, "about-dialog-nokey-fr.png"},
+        {CatalogGerman, UpdateMessage::NoReleaseKey, "about-dialog-nokey-de.png"},
         {CatalogChinese, UpdateMessage::NoReleaseKey, "about-dialog-nokey-zh.png"},
         {CatalogSpanish, UpdateMessage::SecureConnectionFailed, "about-dialog-tls-es.png"}};
     for (const auto& shot : shots) {
         Localization::instance().setLanguage(shot.language);
         TrustingDialog dialog;
+        // The answer comes while the dialog is on screen.
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         if (shot.failure)
             dialog.onNetworkError(updateMessage(*shot.failure));
         else
             dialog.onUpdateChecked(release("0.4.10", "https://dl.example/setup.exe"));
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QApplication::processEvents();
         const QImage image = dialog.grab().toImage();
         QVERIFY(image.save(QLatin1String(shot.file)));
         // Nothing is cut off: the dialog got at least the room its layout asks for.
         QVERIFY(dialog.width() >= dialog.minimumSizeHint().width());
         QVERIFY(dialog.height() >= dialog.minimumSizeHint().height());
+    }
+    Localization::instance().setLanguage(CatalogEnglish);
+}
+
+void ProgramInformationDialogTest::rowsKeepTheirHeightWhenTheNoteWraps_data() {
+    QTest::addColumn<int>("language");
+    for (int language = 0; language < LANGUAGE_COUNT; ++language)
+        QTest::newRow(qPrintable(catalogLanguageCode(language))) << language;
+}
+
+// The note arrives after the dialog is shown and may take several lines; every
+// row keeps the height its text needs at the width it got (descenders, link
+// underlines).
+void ProgramInformationDialogTest::rowsKeepTheirHeightWhenTheNoteWraps() {
+    QFETCH(int, language);
+    Localization::instance().setLanguage(language);
+    TrustingDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.onNetworkError(updateMessage(UpdateMessage::NoReleaseKey));
+    QApplication::processEvents();
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (!label->isVisible())
+            continue;
+        const int needed =
+            label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        QVERIFY2(label->height() >= needed, qPrintable(QStringLiteral("\"%1\": %2 < %3")
+                                                           .arg(label->text())
+                                                           .arg(label->height())
+                                                           .arg(needed)));
     }
     Localization::instance().setLanguage(CatalogEnglish);
 }

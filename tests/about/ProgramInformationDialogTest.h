@@ -22,4 +22,6 @@ private slots:
     void installerReceivesProcessAndLanguage();
     void checkAgainstLocalServer();
     void screenshots();
+    void rowsKeepTheirHeightWhenTheNoteWraps_data();
+    void rowsKeepTheirHeightWhenTheNoteWraps();
 };
