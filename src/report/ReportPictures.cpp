@@ -1,5 +1,6 @@
 #include "report/ReportPictures.h"
 
+#include "i18n/LineBreaks.h"
 #include "i18n/TextTables.h"
 #include "view/CoilModelPainter.h"
 #include "view/CoilView.h"
@@ -51,7 +52,7 @@ ReportPictures::ReportPictures(Workbench& window)
     : accuracy(window.accuracyTab)
     , language(window.languageIndex) {
     CoilView drawingView(false);
-    drawingView.setTexts(uiText("diagramHint", window.languageIndex),
+    drawingView.setTexts(keepPhrasesWhole(uiText("diagramHint", window.languageIndex)),
                          uiText("simplified", window.languageIndex));
     drawing = viewState(drawingView, 720, 360, window);
     CoilView modelView(true);

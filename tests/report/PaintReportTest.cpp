@@ -218,6 +218,7 @@ void PaintReportTest::drawingAsVectorsModelAtPrintResolution_data() {
     QTest::newRow("English, multilayer") << int(LanguageEnglish) << false;
     QTest::newRow("English, single layer") << int(LanguageEnglish) << true;
     QTest::newRow("Italian, multilayer") << int(LanguageItalian) << false;
+    QTest::newRow("Russian, multilayer") << int(LanguageRussian) << false;
 }
 
 void PaintReportTest::drawingAsVectorsModelAtPrintResolution() {
@@ -242,10 +243,22 @@ void PaintReportTest::drawingAsVectorsModelAtPrintResolution() {
     QVERIFY2(text.contains(QStringLiteral("dIso = 1.06 mm")), qPrintable(text));
     const QString hint = uiText("diagramHint", language);
     QVERIFY2(text.contains(hint.left(hint.indexOf(QLatin1Char(' '), 12))), qPrintable(text));
+    // The hint wraps between its phrases only: the words of the last one
+    // ("размеры в mm") share a line.
+    const QList<pdf::Word> words = pdf::words(path, 1);
+    const QStringList last = hint.split(QStringLiteral(" · ")).last().split(QLatin1Char(' '));
+    qsizetype at = words.size() - last.size();
+    while (at >= 0 && words[at].text != last.front())
+        --at;
+    QVERIFY2(at >= 0, qPrintable(last.join(QLatin1Char(' '))));
+    for (qsizetype i = 1; i < last.size(); ++i) {
+        QCOMPARE(words[at + i].text, last[i]);
+        QVERIFY2(std::abs(words[at + i].box.bottom() - words[at].box.bottom()) < 0.5,
+                 qPrintable(last.join(QLatin1Char(' '))));
+    }
 
     // The model's caption ("D1 ... Dext ... mm", above the drawing's own
     // "Dext") is text of at least 7 pt.
-    const QList<pdf::Word> words = pdf::words(path, 1);
     const pdf::Word* caption = nullptr;
     for (const pdf::Word& word : words) {
         if (word.text == QLatin1String("Dext") && (!caption || word.box.top() < caption->box.top()))
