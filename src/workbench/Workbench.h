@@ -16,6 +16,7 @@
 
 class AccuracyTab;
 class CoilView;
+class FittedColumns;
 class ToolsPanel;
 class QComboBox;
 class QLabel;
@@ -57,6 +58,7 @@ public:
     QLabel* turnsLabel = nullptr;
     QLabel* catalogNoteLabel = nullptr;
     QTableWidget* resultsTable = nullptr;
+    FittedColumns* resultColumns = nullptr;
     QComboBox* languageCombo = nullptr;
     QComboBox* modeCombo = nullptr;
     QComboBox* wireCombo = nullptr;

@@ -10,6 +10,7 @@
 #include "tools/ToolsPanel.h"
 #include "view/CoilView.h"
 #include "workbench/AppIdentity.h"
+#include "workbench/FittedColumns.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -90,6 +91,7 @@ void Workbench::retranslate() {
     for (int n = 7; n <= 12; ++n)
         resultHeaders << numberedText(n);
     resultsTable->setHorizontalHeaderLabels(resultHeaders);
+    resultColumns->apply();
     QStringList catalogHeaders;
     for (const char* id : {"wireName", "copper", "insulated", "resistance", "weight"})
         catalogHeaders << text(id);

@@ -6,6 +6,7 @@
 #include "report/ReportCommands.h"
 #include "tools/ToolsPanel.h"
 #include "view/CoilView.h"
+#include "workbench/FittedColumns.h"
 #include "workbench/LazyIcon.h"
 
 #include <QAction>
@@ -258,6 +259,7 @@ QWidget* Workbench::buildResultsCard() {
     resultsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     resultsTable->verticalHeader()->hide();
     resultsTable->horizontalHeader()->setMinimumSectionSize(95);
+    resultColumns = new FittedColumns(*resultsTable);
     tabs->addTab(resultsTable, QString());
 
     drawingView = new CoilView(false);

@@ -8,6 +8,7 @@
 #include "tools/ToolsPanel.h"
 #include "view/CoilView.h"
 #include "workbench/AccuracyTab.h"
+#include "workbench/FittedColumns.h"
 #include "workbench/ResultFormat.h"
 #include "workbench/TableCells.h"
 
@@ -58,6 +59,8 @@ void Workbench::recalculate() {
         const FixedNumberFormat number(numberLocale());
         const int n = int(results.size());
         resultsTable->setRowCount(n);
+        // The longest text of each column, for its width.
+        QStringList longest(6);
         {
             const CellRefill refill(*resultsTable);
             for (int r = 0; r < n; ++r) {
@@ -66,10 +69,14 @@ void Workbench::recalculate() {
                     number(double(row.layers), 0), number(double(row.totalTurns), 0),
                     number(row.meanDiameterMm, 4), number(row.wireLengthM, 4),
                     number(row.inductanceUh, 4),   number(row.resistanceOhm, 4)};
-                for (int c = 0; c < 6; ++c)
+                for (int c = 0; c < 6; ++c) {
                     setCellText(*resultsTable, r, c, cells[c], CELL_ALIGNMENT);
+                    if (cells[c].size() > longest[c].size())
+                        longest[c] = cells[c];
+                }
             }
         }
+        resultColumns->setWidestTexts(longest);
         if (n > 0)
             resultsTable->setCurrentCell(std::min(keptRow, n - 1), keptColumn);
         if (single)
@@ -80,6 +87,7 @@ void Workbench::recalculate() {
         // Shown by refreshSelection(): the summary and both views carry the message.
         results.clear();
         resultsTable->setRowCount(0);
+        resultColumns->setWidestTexts({});
         accuracyTab->showNothing();
     }
     resultsTable->setUpdatesEnabled(true);

@@ -5,7 +5,9 @@
 #include "coil/CoilGeometry.h"
 #include "i18n/Languages.h"
 #include "view/CoilView.h"
+#include "workbench/FittedColumns.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -67,7 +69,61 @@ private slots:
     void selectedRowIsKeptOrClamped();
     void selectingARowMarksModifiedAndFeedsTheViews();
     void inverseResultSelectsRowOrTurns();
+    void columnsFitTheirWidestCell_data();
+    void columnsFitTheirWidestCell();
 };
+
+void ResultsTest::columnsFitTheirWidestCell_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<double>("size");
+    QTest::addColumn<double>("copper");
+    QTest::addColumn<double>("insulated");
+    const QStringList names = nativeLanguageNames();
+    for (int i = 0; i < LANGUAGE_COUNT; ++i) {
+        const QByteArray name = names[i].toUtf8();
+        QTest::newRow(name + " default") << i << 25.0 << 1.0 << 1.06;
+        QTest::newRow(name + " metre coil, hair wire") << i << 1000.0 << 0.09 << 0.1;
+    }
+}
+
+// No number is elided: every column is at least as wide as its widest cell,
+// and a table that fits still fills the view.
+void ResultsTest::columnsFitTheirWidestCell() {
+    QFETCH(int, language);
+    QFETCH(double, size);
+    QFETCH(double, copper);
+    QFETCH(double, insulated);
+    WorkbenchFixture f;
+    Workbench& w = f.window();
+    w.resize(1280, 800);
+    w.show();
+    w.languageCombo->setCurrentIndex(language);
+    for (int i = 0; i < 3; ++i)
+        w.dimensionSpins[i]->setValue(size);
+    w.dimensionSpins[COPPER]->setValue(copper);
+    w.dimensionSpins[INSULATED]->setValue(insulated);
+    w.tabs->setCurrentWidget(w.resultsTable);
+    QApplication::processEvents();
+
+    QTableWidget& table = *w.resultsTable;
+    QVERIFY(table.rowCount() > 0);
+    const QFontMetrics metrics(table.font());
+    int total = 0;
+    for (int c = 0; c < table.columnCount(); ++c) {
+        const int room = FittedColumns::textRoom(table, table.columnWidth(c));
+        total += table.columnWidth(c);
+        for (int r = 0; r < table.rowCount(); ++r) {
+            const QString cell = table.item(r, c)->text();
+            if (metrics.horizontalAdvance(cell) > room)
+                QFAIL(qPrintable(QStringLiteral("row %1: \"%2\" %3 > %4")
+                                     .arg(r)
+                                     .arg(cell)
+                                     .arg(metrics.horizontalAdvance(cell))
+                                     .arg(room)));
+        }
+    }
+    QVERIFY(total >= table.viewport()->width());
+}
 
 void ResultsTest::raisingCopperAddsThePreviousAllowance_data() {
     QTest::addColumn<double>("insulatedBefore");
