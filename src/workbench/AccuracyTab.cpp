@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QToolTip>
@@ -228,9 +229,25 @@ void AccuracyTab::resizeEvent(QResizeEvent* event) {
     const Qt::Orientation wanted = width() > 2 * height() ? Qt::Horizontal : Qt::Vertical;
     if (splitter->orientation() != wanted) {
         splitter->setOrientation(wanted);
-        const int total = wanted == Qt::Horizontal ? splitter->width() : splitter->height();
-        splitter->setSizes({total * 11 / 20, total * 9 / 20});
+        shareSplitter();
     }
+}
+
+void AccuracyTab::shareSplitter() {
+    const bool beside = splitter->orientation() == Qt::Horizontal;
+    const int total = beside ? splitter->width() : splitter->height();
+    if (total <= 0)
+        return; // not laid out yet: the first resize shares it
+    int tableShare = total * 9 / 20;
+    if (beside) {
+        // Beside the chart the table gets the width its columns need, so no
+        // column hides behind a scroll bar, as long as the chart keeps 40 %.
+        const int around =
+            std::max(table->width() - table->viewport()->width(),
+                     table->verticalScrollBar()->sizeHint().width() + 2 * table->frameWidth());
+        tableShare = std::min(std::max(tableShare, columnsWidth + around + 16), total * 3 / 5);
+    }
+    splitter->setSizes({total - tableShare, tableShare});
 }
 
 void AccuracyTab::showMultilayer(const coil::CoilGeometry& g,
@@ -442,9 +459,13 @@ void AccuracyTab::setTexts(int newLanguage, const QLocale& newLocale) {
                               uiText("deviationColumn", language)};
     model->setTexts(headers, locale);
     const QFontMetrics metrics(table->horizontalHeader()->font());
-    for (int column = 0; column < headers.size(); ++column)
-        table->horizontalHeader()->resizeSection(
-            column, std::max(metrics.horizontalAdvance(headers[column]) + 28, 72));
+    columnsWidth = 0;
+    for (int column = 0; column < headers.size(); ++column) {
+        const int width = std::max(metrics.horizontalAdvance(headers[column]) + 20, 64);
+        table->horizontalHeader()->resizeSection(column, width);
+        columnsWidth += width;
+    }
+    shareSplitter();
     wheelerSeries->setName(headers[2]);
     accurateSeries->setName(headers[3]);
     deviationSeries->setName(headers[4]);

@@ -78,6 +78,9 @@ private:
     void showHover(const QPointF& point, bool state);
     void useLanguageFaces();
     void fitAxisTitles();
+    // Splits the room between the chart and the table.
+    void shareSplitter();
+    int columnsWidth = 0; // the table's columns as sized from their captions
 
     AccurateColumnJob* job = nullptr;
     AccuracyModel* model = nullptr;

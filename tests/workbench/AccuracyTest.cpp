@@ -14,10 +14,13 @@
 #include <QDoubleSpinBox>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QtCharts/QChartView>
 #include <QtCharts/QScatterSeries>
@@ -52,6 +55,8 @@ private slots:
     void largeTableFillsInTheBackgroundAndNeverShowsAnEarlierGeometry();
     void axisTitlesWholeAndMarkerInsideThePlot_data();
     void axisTitlesWholeAndMarkerInsideThePlot();
+    void tableBesideTheChartShowsEveryColumn_data();
+    void tableBesideTheChartShowsEveryColumn();
 };
 
 void AccuracyTest::axisTitlesWholeAndMarkerInsideThePlot_data() {
@@ -108,6 +113,41 @@ void AccuracyTest::axisTitlesWholeAndMarkerInsideThePlot() {
                             .arg(plot.y())
                             .arg(plot.width())
                             .arg(plot.height())));
+}
+
+void AccuracyTest::tableBesideTheChartShowsEveryColumn_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QSize>("window");
+    const QStringList names = nativeLanguageNames();
+    for (int i = 0; i < LANGUAGE_COUNT; ++i) {
+        const QByteArray name = names[i].toUtf8();
+        QTest::newRow(name + " 1280x800") << i << QSize(1280, 800);
+        QTest::newRow(name + " 1460x900") << i << QSize(1460, 900);
+    }
+}
+
+// No column of the table may hide behind its scroll bar, the deviation least of all.
+void AccuracyTest::tableBesideTheChartShowsEveryColumn() {
+    QFETCH(int, language);
+    QFETCH(QSize, window);
+    WorkbenchFixture f;
+    Workbench& w = f.window();
+    w.resize(window);
+    w.show();
+    w.languageCombo->setCurrentIndex(language);
+    w.tabs->setCurrentWidget(w.accuracyTab);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    auto* table = w.accuracyTab->findChild<QTableView*>();
+    QVERIFY(table);
+    QHeaderView* header = table->horizontalHeader();
+    const int last = header->count() - 1;
+    QVERIFY2(header->sectionViewportPosition(last) + header->sectionSize(last) <=
+                 table->viewport()->width(),
+             qPrintable(QStringLiteral("columns end at %1, view %2 wide")
+                            .arg(header->sectionViewportPosition(last) + header->sectionSize(last))
+                            .arg(table->viewport()->width())));
+    QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
 }
 
 void AccuracyTest::defaultCoilEverywhere() {
