@@ -1,6 +1,6 @@
 #include "about/OpenedInstaller.h"
 
-#include "about/InstallerDigest.h"
+#include "about/release/InstallerDigest.h"
 
 #include <QDir>
 #include <QFileInfo>

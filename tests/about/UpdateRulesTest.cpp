@@ -1,10 +1,10 @@
 #include "UpdateRulesTest.h"
 
 #include "about/AboutSettings.h"
-#include "about/InstallerDigest.h"
 #include "about/InstallerLauncher.h"
 #include "about/UpdateManifest.h"
 #include "about/UpdateRules.h"
+#include "about/release/InstallerDigest.h"
 #include "about/release/ReleaseVersion.h"
 #include "i18n/Languages.h"
 

@@ -2,11 +2,11 @@
 // pair, signs an installer and writes the release manifest. Built with the
 // project, never installed with the program.
 #include "about/release/Ed25519.h"
+#include "about/release/InstallerDigest.h"
 #include "about/release/ReleaseText.h"
 #include "about/release/ReleaseVersion.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -36,7 +36,6 @@ const char* const usage =
     "      \"stable\") and writes the release manifest.\n";
 
 const QString product = QStringLiteral("HELIVANE");
-constexpr qint64 readSize = 1048576;
 
 int fail(const QString& message) {
     std::fprintf(stderr, "helivane-sign: %s\n", qPrintable(message));
@@ -108,22 +107,18 @@ int publicKey(const QString& path) {
     return 0;
 }
 
-std::optional<QString> fileSha256(const QString& path, QString& error) {
+std::optional<QString> installerSha256(const QString& path, QString& error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         error = QStringLiteral("cannot read the installer %1: %2").arg(path, file.errorString());
         return std::nullopt;
     }
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    QByteArray buffer(readSize, Qt::Uninitialized);
-    for (qint64 count; (count = file.read(buffer.data(), readSize)) != 0;) {
-        if (count < 0) {
-            error = QStringLiteral("cannot read the installer %1").arg(path);
-            return std::nullopt;
-        }
-        hash.addData(QByteArrayView(buffer.constData(), count));
+    const QString sha256 = deviceSha256(file);
+    if (sha256.isEmpty()) {
+        error = QStringLiteral("cannot read the installer %1").arg(path);
+        return std::nullopt;
     }
-    return QString::fromLatin1(hash.result().toHex());
+    return sha256;
 }
 
 bool isHttpsLink(const QString& link) {
@@ -151,7 +146,7 @@ int signRelease(const QMap<QString, QString>& options) {
     const auto seed = readPrivateSeed(options.value(QStringLiteral("key")), error);
     if (!seed)
         return fail(error);
-    const auto sha256 = fileSha256(options.value(QStringLiteral("installer")), error);
+    const auto sha256 = installerSha256(options.value(QStringLiteral("installer")), error);
     if (!sha256)
         return fail(error);
     const QString versionText = version.toString();

@@ -1,4 +1,4 @@
-#include "about/InstallerDigest.h"
+#include "about/release/InstallerDigest.h"
 
 #include <QCryptographicHash>
 #include <QFile>
