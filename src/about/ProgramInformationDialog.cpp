@@ -226,9 +226,7 @@ void ProgramInformationDialog::onUpdateChecked(const UpdateInfo& answer) {
         return;
     }
     onlineVersion->setText(info.version);
-    const QVersionNumber installed =
-        QVersionNumber::fromString(QCoreApplication::applicationVersion()).normalized();
-    const int order = QVersionNumber::compare(online.normalized(), installed);
+    const int order = compareWithInstalled(online, QCoreApplication::applicationVersion());
     // A version not newer than the installed one is never offered.
     if (order > 0)
         status->setText(text("Online installer ready."));

@@ -4,12 +4,14 @@
 
 bool isNewerVersion(const QString& online, const QString& installed) {
     const QVersionNumber onlineNumber = parseReleaseVersion(online.trimmed());
-    if (onlineNumber.isNull())
-        return false;
+    return !onlineNumber.isNull() && compareWithInstalled(onlineNumber, installed) > 0;
+}
+
+int compareWithInstalled(const QVersionNumber& online, const QString& installed) {
     // Trailing zeros carry no meaning: 0.4.7.0 is the release 0.4.7.
     const QVersionNumber installedNumber =
         QVersionNumber::fromString(installed.trimmed()).normalized();
-    return QVersionNumber::compare(onlineNumber.normalized(), installedNumber) > 0;
+    return QVersionNumber::compare(online.normalized(), installedNumber);
 }
 
 QUrl chooseDownloadLink(const UpdateInfo& info) {

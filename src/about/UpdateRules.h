@@ -10,6 +10,10 @@
 // an online version that is not dotted numbers is never newer.
 bool isNewerVersion(const QString& online, const QString& installed);
 
+// Below, equal to or above zero as a parsed online version is older than, the
+// same as or newer than the installed one; trailing zeros carry no meaning.
+int compareWithInstalled(const QVersionNumber& online, const QString& installed);
+
 // The primary link, or the secondary one when the primary is empty; an invalid
 // QUrl unless the chosen link is a well-formed https URL with a host.
 QUrl chooseDownloadLink(const UpdateInfo& info);
