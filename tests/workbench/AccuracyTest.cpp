@@ -45,6 +45,16 @@ bool close(double a, double b) {
     return std::fabs(a / b - 1) <= 1e-12;
 }
 
+// The window shown at the given size and language with the Accuracy tab in front.
+Workbench& onAccuracyTab(WorkbenchFixture& f, int language, QSize size) {
+    Workbench& w = f.window();
+    w.resize(size);
+    w.show();
+    w.languageCombo->setCurrentIndex(language);
+    w.tabs->setCurrentWidget(w.accuracyTab);
+    return w;
+}
+
 } // namespace
 
 class AccuracyTest : public QObject {
@@ -77,11 +87,7 @@ void AccuracyTest::axisTitlesWholeAndMarkerInsideThePlot() {
     QFETCH(QSize, window);
     QFETCH(bool, report);
     WorkbenchFixture f;
-    Workbench& w = f.window();
-    w.resize(window);
-    w.show();
-    w.languageCombo->setCurrentIndex(language);
-    w.tabs->setCurrentWidget(w.accuracyTab);
+    Workbench& w = onAccuracyTab(f, language, window);
     w.resultsTable->setCurrentCell(0, 0); // the marker at the first layer
     auto* view = w.accuracyTab->findChild<QChartView*>();
     QVERIFY(view);
@@ -131,11 +137,7 @@ void AccuracyTest::tableBesideTheChartShowsEveryColumn() {
     QFETCH(int, language);
     QFETCH(QSize, window);
     WorkbenchFixture f;
-    Workbench& w = f.window();
-    w.resize(window);
-    w.show();
-    w.languageCombo->setCurrentIndex(language);
-    w.tabs->setCurrentWidget(w.accuracyTab);
+    Workbench& w = onAccuracyTab(f, language, window);
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
     auto* table = w.accuracyTab->findChild<QTableView*>();
