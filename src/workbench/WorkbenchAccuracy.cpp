@@ -7,6 +7,7 @@
 #include "tools/ToolsPanel.h"
 #include "workbench/AccuracyTab.h"
 #include "workbench/AccuracyText.h"
+#include "workbench/ResultFormat.h"
 
 #include <QLabel>
 #include <QTabWidget>
@@ -44,12 +45,7 @@ void Workbench::showAccurateComparison() {
         summaryLine =
             text("accurateValue")
                 .arg(localeNumber(locale, *accurate, 'f', 4) + QStringLiteral(" µH"), deviation);
-        // As the metrics line gives L: mH from 1000 uH up.
-        const QString metric =
-            *accurate >= 1000.0
-                ? localeNumber(locale, *accurate / 1000.0, 'g', 5) + QStringLiteral(" mH")
-                : localeNumber(locale, *accurate, 'g', 5) + QStringLiteral(" µH");
-        metricsLine = text("accurateValue").arg(metric, deviation);
+        metricsLine = text("accurateValue").arg(metricInductanceText(locale, *accurate), deviation);
     } else if (accuracyTab->computing()) {
         summaryLine = metricsLine = text("accuratePending");
     }
