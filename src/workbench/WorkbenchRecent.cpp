@@ -50,9 +50,9 @@ void Workbench::createRecentProjectsMenu() {
     recentMenu->setStyleSheet(QStringLiteral("QMenu::item:disabled { color: #a8b5bb; }"));
     recent->setMenu(recentMenu);
     header->insertWidget(header->indexOf(open) + 1, recent);
-    // Filled when it opens, so a file deleted meanwhile shows as missing.
+    // Filled when it opens, so a file deleted meanwhile shows as missing; the
+    // first filling comes with the window's texts.
     connect(recentMenu, &QMenu::aboutToShow, this, [this] { fillRecentProjectsMenu(); });
-    fillRecentProjectsMenu();
 }
 
 void Workbench::fillRecentProjectsMenu() {
