@@ -78,8 +78,9 @@ void remember(const QString& path) {
 }
 
 void forget(const QString& path) {
+    const QString gone = normalized(path);
     QStringList paths = load();
-    paths.removeIf([&](const QString& p) { return samePath(p, normalized(path)); });
+    paths.removeIf([&](const QString& p) { return samePath(p, gone); });
     store(paths);
 }
 
