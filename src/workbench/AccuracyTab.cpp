@@ -59,6 +59,11 @@ std::vector<int> sampledTurns(int capacity, int selectedTurns) {
     return turns;
 }
 
+// A point's place along the horizontal axis: turns for a single layer, layers otherwise.
+double alongAxis(const AccuracyPoint& p, bool single) {
+    return single ? p.turns : p.layers;
+}
+
 // 1, 2 or 5 times a power of ten, at least `raw` and at least 1.
 double niceStep(double raw) {
     if (raw <= 1.0)
@@ -355,7 +360,7 @@ void AccuracyTab::updateChart() {
     for (std::size_t i = 0; i < pts.size(); ++i) {
         const AccuracyPoint& p = pts[i];
         const bool drawn = i % stride == 0 || i + 1 == pts.size();
-        const double x = single ? p.turns : p.layers;
+        const double x = alongAxis(p, single);
         if (drawn)
             wheeler.append({x, p.wheelerUh});
         double top = p.wheelerUh;
@@ -376,8 +381,8 @@ void AccuracyTab::updateChart() {
     }
     // Axes first, so the points are placed once.
     if (!pts.empty()) {
-        const double first = single ? pts.front().turns : pts.front().layers;
-        const double last = single ? pts.back().turns : pts.back().layers;
+        const double first = alongAxis(pts.front(), single);
+        const double last = alongAxis(pts.back(), single);
         // The interval first: the old one over the new range could mean thousands of ticks.
         xAxis->setTickType(QValueAxis::TicksDynamic);
         xAxis->setTickAnchor(0.0);
@@ -415,7 +420,7 @@ void AccuracyTab::updateMarker() {
     QList<QPointF> marker;
     if (selected >= 0 && selected < int(pts.size())) {
         const AccuracyPoint& p = pts[std::size_t(selected)];
-        marker.append({double(single ? p.turns : p.layers), p.accurateUh.value_or(p.wheelerUh)});
+        marker.append({alongAxis(p, single), p.accurateUh.value_or(p.wheelerUh)});
     }
     selectedSeries->replace(marker);
 }
@@ -438,8 +443,8 @@ void AccuracyTab::showHover(const QPointF& point, bool state) {
     // The winding nearest to the pointer along the axis.
     std::size_t best = 0;
     for (std::size_t i = 1; i < pts.size(); ++i) {
-        const double x = single ? pts[i].turns : pts[i].layers;
-        const double bx = single ? pts[best].turns : pts[best].layers;
+        const double x = alongAxis(pts[i], single);
+        const double bx = alongAxis(pts[best], single);
         if (std::fabs(x - point.x()) < std::fabs(bx - point.x()))
             best = i;
     }
