@@ -22,17 +22,6 @@ bool drawableRow(const coil::LayerResult& row, bool singleLayer) {
     return row.totalTurns >= 1 && (singleLayer || row.layers >= 1);
 }
 
-bool sameGeometry(const coil::CoilGeometry& a, const coil::CoilGeometry& b) {
-    return a.formerMm == b.formerMm && a.lengthMm == b.lengthMm && a.radialMm == b.radialMm &&
-           a.copperMm == b.copperMm && a.insulatedMm == b.insulatedMm;
-}
-
-bool sameRow(const coil::LayerResult& a, const coil::LayerResult& b) {
-    return a.layers == b.layers && a.totalTurns == b.totalTurns &&
-           a.meanDiameterMm == b.meanDiameterMm && a.wireLengthM == b.wireLengthM &&
-           a.inductanceUh == b.inductanceUh && a.resistanceOhm == b.resistanceOhm;
-}
-
 } // namespace
 
 CoilView::CoilView(bool interactiveMode, QWidget* parent)
@@ -54,8 +43,7 @@ CoilView::~CoilView() = default;
 // same coil again after every edit of the form and every language switch.
 void CoilView::setCoil(const coil::CoilGeometry& geometry, const coil::LayerResult& row,
                        bool singleLayer) {
-    if (coilShown && single == singleLayer && sameGeometry(coilGeometry, geometry) &&
-        sameRow(coilRow, row))
+    if (coilShown && single == singleLayer && coilGeometry == geometry && coilRow == row)
         return;
     coilGeometry = geometry;
     coilRow = row;
