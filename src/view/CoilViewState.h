@@ -21,4 +21,7 @@ struct CoilViewState {
     QSize size; // widget size in pixels
     // Device pixels per widget pixel: the model is rasterized this much finer.
     double devicePixelRatio = 1.0;
+
+    // devicePixelRatio, or 1 where it is not a usable ratio.
+    double pixelRatio() const { return devicePixelRatio > 0.0 ? devicePixelRatio : 1.0; }
 };

@@ -20,7 +20,7 @@ ModelLayout modelLayout(const CoilViewState& state) {
                     std::hypot(g.lengthMm + 4.0 * dIso, 2.0 * m.outerRadius) * state.zoom;
     m.supersampling = std::min({1600.0 / w, 1.5, 1400.0 / h});
     // A high-density screen gets as many more image pixels as it has device pixels.
-    const double ratio = state.devicePixelRatio > 0.0 ? state.devicePixelRatio : 1.0;
+    const double ratio = state.pixelRatio();
     m.pixelScale = m.supersampling * ratio;
     m.imageWidth = std::max(1, int(w * m.pixelScale));
     m.imageHeight = std::max(1, int(h * m.pixelScale));

@@ -376,7 +376,7 @@ void ModelRenderer::paint(QPainter& target, const CoilModelPainter& painter) {
     const int renderedBefore = frames;
     const QImage& model = image(painter);
     const CoilViewState& s = painter.state();
-    const double ratio = s.devicePixelRatio > 0.0 ? s.devicePixelRatio : 1.0;
+    const double ratio = s.pixelRatio();
     const QSize device(int(std::ceil(s.size.width() * ratio)),
                        int(std::ceil(s.size.height() * ratio)));
     if (frames != renderedBefore || !composedValid || composed.size() != device ||
