@@ -179,18 +179,7 @@ void CsvExportTest::unwritableTargetWarns() {
     if (!kind.isEmpty() && !makeSpecialFile(dir.filePath(name), kind))
         QSKIP("this system or user cannot make such a file");
     f.exportCsvTo(dir.filePath(name));
-
-    QCOMPARE(f.fake().warnings.size(), 1);
-    QCOMPARE(f.fake().warnings.first().title, QStringLiteral("HELIVANE"));
-    const QString expected = workbenchText(16, language);
-    QCOMPARE(f.fake().warnings.first().text,
-             kind.isEmpty() ? expected
-                            : expected + QLatin1Char('\n') + uiText("notRegularCause", language));
-    // Special files other than folders are not listed; a regular file would be.
-    QCOMPARE(entries(dir.path()),
-             kind == QLatin1String("folder") ? QStringList{name} : QStringList{});
-    if (!kind.isEmpty())
-        QCOMPARE(fileKind(dir.filePath(name)), kind);
+    checkRefusedTarget(f.fake(), dir.path(), name, kind, workbenchText(16, language), language);
 }
 
 void CsvExportTest::failedWriteKeepsTheOldFile() {

@@ -101,18 +101,7 @@ void ReportCommandsTest::pdfFailureWarns() {
     if (!kind.isEmpty() && !makeSpecialFile(dir.filePath(name), kind))
         QSKIP("this system or user cannot make such a file");
     f.exportPdfTo(dir.filePath(name));
-
-    QCOMPARE(f.fake().warnings.size(), 1);
-    QCOMPARE(f.fake().warnings.first().title, QStringLiteral("HELIVANE"));
-    const QString expected = uiText("error", language);
-    QCOMPARE(f.fake().warnings.first().text,
-             kind.isEmpty() ? expected
-                            : expected + QLatin1Char('\n') + uiText("notRegularCause", language));
-    // Special files other than folders are not listed; a regular file would be.
-    QCOMPARE(entries(dir.path()),
-             kind == QLatin1String("folder") ? QStringList{name} : QStringList{});
-    if (!kind.isEmpty())
-        QCOMPARE(fileKind(dir.filePath(name)), kind);
+    checkRefusedTarget(f.fake(), dir.path(), name, kind, uiText("error", language), language);
 }
 
 void ReportCommandsTest::pdfCutShortLeavesTheEarlierFile_data() {

@@ -2,7 +2,9 @@
 
 #include "i18n/Languages.h"
 #include "i18n/Localization.h"
+#include "i18n/TextTables.h"
 #include "report/ReportCommands.h"
+#include "support/SpecialFile.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <QPrinter>
 #include <QSettings>
 #include <QSpinBox>
+#include <QtTest>
 
 void FakeDialogs::warning(QWidget*, const QString& title, const QString& text) {
     warnings.append({title, text});
@@ -110,4 +113,17 @@ void setUpPdfPrinter(QPrinter& printer, const QString& path) {
 QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
                                   QDir::Name);
+}
+
+void checkRefusedTarget(FakeDialogs& fake, const QString& folder, const QString& name,
+                        const QString& kind, const QString& expected, int language) {
+    QCOMPARE(fake.warnings.size(), 1);
+    QCOMPARE(fake.warnings.first().title, QStringLiteral("HELIVANE"));
+    QCOMPARE(fake.warnings.first().text,
+             kind.isEmpty() ? expected
+                            : expected + QLatin1Char('\n') + uiText("notRegularCause", language));
+    // Special files other than folders are not listed; a regular file would be.
+    QCOMPARE(entries(folder), kind == QLatin1String("folder") ? QStringList{name} : QStringList{});
+    if (!kind.isEmpty())
+        QCOMPARE(fileKind(QDir(folder).filePath(name)), kind);
 }
