@@ -5,6 +5,8 @@
 #include "coil/MultipoleTerms.h"
 #include "coil/SmoothSum.h"
 
+#include <Eigen/Dense>
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,12 +20,6 @@ using Vector = ComplexVector;
 // Source layers and turns within this many of a target go one by one into its
 // dipole sums; farther ones by the sum rule.
 constexpr int EXACT_WINDOW = 6;
-
-// A wire of the lattice as key wires and weights (its key itself, or the 4 x 4 keys
-// of its bicubic).
-struct Mix {
-    std::vector<std::pair<std::size_t, double>> parts;
-};
 
 class KeyLattice {
 public:
@@ -49,67 +45,59 @@ public:
     }
 
     void translate(const Vector& u, Vector& v) const {
-        // The unknowns wire by wire, so that a mix reads contiguous values.
+        // The unknowns wire by wire, so that a mix reads contiguous values; as doubles
+        // (re, im) and summed wire by wire in place, which the compiler vectorises.
         constexpr std::size_t B = 2 * HARMONIC_ORDERS;
+        constexpr std::size_t D = 2 * B;
         Vector byWire(u.size());
         for (std::size_t b = 0; b < B; ++b)
             for (std::size_t w = 0; w < n_; ++w)
                 byWire[w * B + b] = u[b * n_ + w];
-        std::array<Complex, B> s{};
+        const double* wires = asDoubles(byWire.data());
+        std::array<double, D> s{};
+        std::array<double, D> sum{};
         for (std::size_t w = 0; w < n_; ++w) {
+            sum.fill(0.0);
             for (const Link& link : links_[w]) {
-                const Mix& mix = mixes_[link.mix];
-                s.fill(Complex());
-                for (const auto& [key, weight] : mix.parts) {
-                    const Complex* from = &byWire[key * B];
-                    for (std::size_t b = 0; b < B; ++b)
+                s.fill(0.0);
+                for (std::size_t x = link.firstPart; x < link.lastPart; ++x) {
+                    const double* from = wires + mixKeys_[x] * D;
+                    const double weight = mixWeights_[x];
+                    for (std::size_t b = 0; b < D; ++b)
                         s[b] += weight * from[b];
                 }
+                // Order n's x and y parts at 4 n, 4 n + 2 (re, im each).
                 for (std::size_t x = link.firstTerm; x < link.lastTerm; ++x) {
                     const Term& term = near_[x];
-                    const Complex sx = s[static_cast<std::size_t>(2 * term.n)];
-                    const Complex sy = s[static_cast<std::size_t>(2 * term.n + 1)];
-                    v[block(term.l, 0) + w] += term.tr * sx - term.ti * sy;
-                    v[block(term.l, 1) + w] += term.ti * sx + term.tr * sy;
-                }
-                if (link.ring) {
-                    const Complex sx = s[0];
-                    const Complex sy = s[1];
-                    for (int l = 0; l < HARMONIC_ORDERS; ++l) {
-                        const double* q = &link.ring->c[4 * l];
-                        v[block(l, 0) + w] += q[0] * sx + q[2] * sy;
-                        v[block(l, 1) + w] += q[1] * sx + q[3] * sy;
+                    const double* from = &s[static_cast<std::size_t>(4 * term.n)];
+                    double* to = &sum[static_cast<std::size_t>(4 * term.l)];
+                    for (int c = 0; c < 2; ++c) {
+                        to[c] += term.tr * from[c] - term.ti * from[2 + c];
+                        to[2 + c] += term.ti * from[c] + term.tr * from[2 + c];
                     }
                 }
+                if (link.ring)
+                    for (int l = 0; l < HARMONIC_ORDERS; ++l) {
+                        const double* q = &link.ring->c[4 * l];
+                        double* to = &sum[static_cast<std::size_t>(4 * l)];
+                        for (int c = 0; c < 2; ++c) {
+                            to[c] += q[0] * s[c] + q[2] * s[2 + c];
+                            to[2 + c] += q[1] * s[c] + q[3] * s[2 + c];
+                        }
+                    }
             }
+            for (std::size_t b = 0; b < B; ++b)
+                v[b * n_ + w] += Complex(sum[2 * b], sum[2 * b + 1]);
         }
-        // The dipoles of all wires: one 2 x 2 block per key pair, as four planes of
-        // real coefficients against the parts' real and imaginary values.
-        std::array<std::vector<double>, 4> parts; // Re x, Im x, Re y, Im y
-        for (auto& p : parts)
-            p.resize(n_);
-        for (std::size_t w = 0; w < n_; ++w) {
-            parts[0][w] = u[block(0, 0) + w].real();
-            parts[1][w] = u[block(0, 0) + w].imag();
-            parts[2][w] = u[block(0, 1) + w].real();
-            parts[3][w] = u[block(0, 1) + w].imag();
-        }
-        const auto dot = [this](const double* a, const std::vector<double>& b) {
-            double sum = 0.0;
-            for (std::size_t i = 0; i < n_; ++i)
-                sum += a[i] * b[i];
-            return sum;
-        };
-        for (std::size_t w = 0; w < n_; ++w) {
-            const double* xx = &dipoles_[(0 * n_ + w) * n_];
-            const double* xy = &dipoles_[(1 * n_ + w) * n_];
-            const double* yx = &dipoles_[(2 * n_ + w) * n_];
-            const double* yy = &dipoles_[(3 * n_ + w) * n_];
-            v[block(0, 0) + w] += Complex(dot(xx, parts[0]) + dot(xy, parts[2]),
-                                          dot(xx, parts[1]) + dot(xy, parts[3]));
-            v[block(0, 1) + w] += Complex(dot(yx, parts[0]) + dot(yy, parts[2]),
-                                          dot(yx, parts[1]) + dot(yy, parts[3]));
-        }
+        // The dipoles of all wires: one 2 x 2 block per key pair.
+        Eigen::VectorXcd parts(static_cast<Eigen::Index>(2 * n_));
+        for (std::size_t w = 0; w < n_; ++w)
+            for (int c = 0; c < 2; ++c)
+                parts(static_cast<Eigen::Index>(2 * w) + c) = u[block(0, c) + w];
+        const Eigen::VectorXcd field = dipoles_ * parts;
+        for (std::size_t w = 0; w < n_; ++w)
+            for (int c = 0; c < 2; ++c)
+                v[block(0, c) + w] += field(static_cast<Eigen::Index>(2 * w) + c);
     }
 
 private:
@@ -123,36 +111,41 @@ private:
     std::size_t n_;
     std::vector<Term> near_;
     std::vector<std::vector<RingDipole>> ringDipoles_; // per key layer
-    // Per target wire, its near neighbours: the source as a mix of keys, the near
-    // terms of that offset and its sampled ring dipole, if any.
+    // Per target wire, its near neighbours: the source as a mix of keys (its key
+    // itself, or the 4 x 4 keys of its bicubic: parts of mixKeys_, mixWeights_), the
+    // near terms of that offset and its sampled ring dipole, if any.
     struct Link {
-        std::size_t mix;
+        std::size_t firstPart;
+        std::size_t lastPart;
         std::size_t firstTerm;
         std::size_t lastTerm;
         const RingDipole* ring;
     };
-    std::vector<Mix> mixes_;
+    std::vector<std::size_t> mixKeys_;
+    std::vector<double> mixWeights_;
     std::vector<std::vector<Link>> links_;
-    // Planes xx, xy, yx, yy, each a row per target wire of a value per source key wire.
-    std::vector<double> dipoles_;
+    // Row 2 w + c: component c (x, y) at target wire w; column 2 w' + c': from the
+    // dipole along c' (x, y) of source key wire w'.
+    Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> dipoles_;
 
     std::size_t key(int i, int q) const {
         return static_cast<std::size_t>(i) * static_cast<std::size_t>(mj_) +
                static_cast<std::size_t>(q);
     }
 
-    Mix mixAt(int ks, int js) const {
-        Mix mix;
+    // Adds the parts of wire (ks, js) to the mixes.
+    void addMix(int ks, int js) {
         const KeyLayers::Stencil sk = layers_.stencil(ks);
         const KeyLayers::Stencil sj = turns_.stencil(js);
         for (int a = 0; a < 4 && sk.first + a < mk_; ++a)
             for (int b = 0; b < 4 && sj.first + b < mj_; ++b) {
                 const double w =
                     sk.weight[static_cast<std::size_t>(a)] * sj.weight[static_cast<std::size_t>(b)];
-                if (std::fabs(w) > 1e-14)
-                    mix.parts.emplace_back(key(sk.first + a, sj.first + b), w);
+                if (std::fabs(w) > 1e-14) {
+                    mixKeys_.push_back(key(sk.first + a, sj.first + b));
+                    mixWeights_.push_back(w);
+                }
             }
-        return mix;
     }
 
     void buildNear() {
@@ -191,27 +184,77 @@ private:
                         const RingDipole* ring = ringAt(dk, dj);
                         if (first == last && !ring)
                             continue;
-                        mixes_.push_back(mixAt(ks, js));
-                        links.push_back({mixes_.size() - 1, first, last, ring});
+                        const std::size_t firstPart = mixKeys_.size();
+                        addMix(ks, js);
+                        links.push_back({firstPart, mixKeys_.size(), first, last, ring});
                     }
             }
     }
 
+    // The sum over the source turns of a key turn's axial kernel, as weights of the
+    // kernel's samples per source key turn: the same for every layer.
+    struct TurnWeight {
+        int source; // key turn
+        int sample;
+        double even; // of xx and yy
+        double odd;  // of xy and yx, which the mirror image (-d) flips
+    };
+
+    std::vector<std::vector<TurnWeight>> turnWeights(const AxialSamples& samples) const {
+        const int c = t_.perLayer;
+        const std::size_t np = samples.points().size();
+        std::vector<std::vector<TurnWeight>> weights(static_cast<std::size_t>(mj_));
+        std::vector<double> even(static_cast<std::size_t>(mj_) * np);
+        std::vector<double> odd(even.size());
+        for (int q = 0; q < mj_; ++q) {
+            std::fill(even.begin(), even.end(), 0.0);
+            std::fill(odd.begin(), odd.end(), 0.0);
+            const int j = turns_.layer(q);
+            for (const SumNode& node : sumRule(0, c - 1, j, EXACT_WINDOW, turns_.layers())) {
+                const double d = j - node.x;
+                const double sign = d < 0 ? -1.0 : 1.0;
+                const AxialSamples::Stencil sd = samples.at(std::fabs(d));
+                const KeyLayers::Stencil sj = turns_.stencil(node.x);
+                for (int r = 0; r < 4 && sj.first + r < mj_; ++r)
+                    for (int x = 0; x < 4 && sd.first + x < static_cast<int>(np); ++x) {
+                        const double w = node.weight * sj.weight[static_cast<std::size_t>(r)] *
+                                         sd.weight[static_cast<std::size_t>(x)];
+                        const std::size_t at = static_cast<std::size_t>(sj.first + r) * np +
+                                               static_cast<std::size_t>(sd.first + x);
+                        even[at] += w;
+                        odd[at] += sign * w;
+                    }
+            }
+            for (int r = 0; r < mj_; ++r)
+                for (std::size_t x = 0; x < np; ++x) {
+                    const std::size_t at = static_cast<std::size_t>(r) * np + x;
+                    if (even[at] != 0.0 || odd[at] != 0.0)
+                        weights[static_cast<std::size_t>(q)].push_back(
+                            {r, static_cast<int>(x), even[at], odd[at]});
+                }
+        }
+        return weights;
+    }
+
     void buildDipoles() {
         const double a = t_.wireRadiusMm;
-        const int c = t_.perLayer;
-        const AxialSamples samples(c);
+        const AxialSamples samples(t_.perLayer);
         const std::vector<double>& at = samples.points();
         const std::size_t np = at.size();
-        dipoles_.assign(n_ * n_ * 4, 0.0);
-        // Per target key layer and source key layer, the axial kernel at the samples:
-        // the rings of every layer weighted by the source key's share in it.
-        std::vector<std::array<double, 4>> kernel(static_cast<std::size_t>(mk_) * np);
+        const std::size_t mk = static_cast<std::size_t>(mk_);
+        const std::vector<std::vector<TurnWeight>> weights = turnWeights(samples);
+        // Every entry is written below.
+        dipoles_.resize(static_cast<Eigen::Index>(2 * n_), static_cast<Eigen::Index>(2 * n_));
+        // Per target key layer, its axial kernel at the samples from every source key
+        // layer (the rings of every layer weighted by the source key's share in it):
+        // sample by sample, the source keys' xx, xy, yx, yy.
+        std::vector<double> kernel(np * mk * 4);
+        // A key turn's couplings: per source key turn, the source keys' xx, xy, yx, yy.
+        std::vector<double> row(static_cast<std::size_t>(mj_) * mk * 4);
         for (int i = 0; i < mk_; ++i) {
             const int k = layers_.layer(i);
             const double rt = t_.radius(k);
-            for (auto& e : kernel)
-                e = {};
+            std::fill(kernel.begin(), kernel.end(), 0.0);
             for (const SumNode& node :
                  sumRule(0, t_.layers - 1, k, EXACT_WINDOW, layers_.layers())) {
                 const double rs = t_.innerRadiusMm + node.x * t_.layerPitchMm;
@@ -224,7 +267,7 @@ private:
                     const DipoleField f = ringDipoleField(a, rs, rt, at[p] * t_.turnPitchMm);
                     for (int s = 0; s < 4 && st.first + s < mk_; ++s) {
                         const double w = node.weight * st.weight[static_cast<std::size_t>(s)];
-                        auto& e = kernel[static_cast<std::size_t>(st.first + s) * np + p];
+                        double* e = &kernel[(p * mk + static_cast<std::size_t>(st.first + s)) * 4];
                         e[0] += w * f.xx;
                         e[1] += w * f.xy;
                         e[2] += w * f.yx;
@@ -232,36 +275,30 @@ private:
                     }
                 }
             }
-            // Each key turn of this layer sums the kernels over the source turns.
             for (int q = 0; q < mj_; ++q) {
-                const int j = turns_.layer(q);
-                const std::size_t target = key(i, q);
-                for (const SumNode& node : sumRule(0, c - 1, j, EXACT_WINDOW, turns_.layers())) {
-                    const double d = j - node.x;
-                    // The mirror image (-d) flips xy and yx.
-                    const double sign = d < 0 ? -1.0 : 1.0;
-                    const AxialSamples::Stencil sd = samples.at(std::fabs(d));
-                    const KeyLayers::Stencil sj = turns_.stencil(node.x);
-                    for (int p = 0; p < mk_; ++p) {
-                        std::array<double, 4> e{};
-                        for (int x = 0; x < 4 && sd.first + x < static_cast<int>(np); ++x) {
-                            const auto& ke = kernel[static_cast<std::size_t>(p) * np +
-                                                    static_cast<std::size_t>(sd.first + x)];
-                            const double w = sd.weight[static_cast<std::size_t>(x)];
-                            for (int c4 = 0; c4 < 4; ++c4)
-                                e[static_cast<std::size_t>(c4)] +=
-                                    w * ke[static_cast<std::size_t>(c4)];
-                        }
-                        e[1] *= sign;
-                        e[2] *= sign;
-                        for (int r = 0; r < 4 && sj.first + r < mj_; ++r) {
-                            const double w = node.weight * sj.weight[static_cast<std::size_t>(r)];
-                            const std::size_t source = key(p, sj.first + r);
-                            for (std::size_t c4 = 0; c4 < 4; ++c4)
-                                dipoles_[(c4 * n_ + target) * n_ + source] += w * e[c4];
-                        }
+                std::fill(row.begin(), row.end(), 0.0);
+                for (const TurnWeight& tw : weights[static_cast<std::size_t>(q)]) {
+                    const double* from = &kernel[static_cast<std::size_t>(tw.sample) * mk * 4];
+                    double* to = &row[static_cast<std::size_t>(tw.source) * mk * 4];
+                    for (std::size_t e = 0; e < mk * 4; e += 4) {
+                        to[e] += tw.even * from[e];
+                        to[e + 1] += tw.odd * from[e + 1];
+                        to[e + 2] += tw.odd * from[e + 2];
+                        to[e + 3] += tw.even * from[e + 3];
                     }
                 }
+                const Eigen::Index target = static_cast<Eigen::Index>(2 * key(i, q));
+                for (int p = 0; p < mk_; ++p)
+                    for (int r = 0; r < mj_; ++r) {
+                        const double* e =
+                            &row[(static_cast<std::size_t>(r) * mk + static_cast<std::size_t>(p)) *
+                                 4];
+                        const Eigen::Index source = static_cast<Eigen::Index>(2 * key(p, r));
+                        dipoles_(target, source) = e[0];
+                        dipoles_(target, source + 1) = e[1];
+                        dipoles_(target + 1, source) = e[2];
+                        dipoles_(target + 1, source + 1) = e[3];
+                    }
             }
         }
     }
