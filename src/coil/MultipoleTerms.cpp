@@ -147,15 +147,10 @@ std::vector<RingDipole> ringDipolesAt(const WireLattice& t, int k) {
 
 DipoleField ringDipoleField(double a, double rs, double rt, double dz) {
     const double scale = a * 2.0 * PI * a / MU0; // v_1 = a B, dipole p = 2 pi a / mu0
-    const double h = 0.01 * a;
     // The source ring moved out (R_s) and along the axis (z_s = -dz).
-    const RingB rp = ringFieldB(rs + h, rt, dz);
-    const RingB rm = ringFieldB(rs - h, rt, dz);
-    const RingB zp = ringFieldB(rs, rt, dz - h);
-    const RingB zm = ringFieldB(rs, rt, dz + h);
+    const RingBGradient g = ringFieldGradient(rs, rt, dz);
     // xx = Re alpha, xy = Re beta, yx = Im alpha, yy = Im beta.
-    return {scale * (rp.bz - rm.bz) / (2.0 * h), scale * (zp.bz - zm.bz) / (2.0 * h),
-            scale * (rp.brho - rm.brho) / (2.0 * h), scale * (zp.brho - zm.brho) / (2.0 * h)};
+    return {scale * g.dr.bz, -scale * g.dz.bz, scale * g.dr.brho, -scale * g.dz.brho};
 }
 
 // Restarted GMRES with modified Gram-Schmidt and Givens rotations (Saad and Schultz 1986).

@@ -15,4 +15,14 @@ struct RingB {
 // Electricity, 7.10). Undefined on the ring itself.
 RingB ringFieldB(double r, double rho, double z);
 
+// The same field and its derivatives with respect to the ring's radius r and to z,
+// analytic (dK/dm = (E - (1 - m) K) / (2 m (1 - m)), dE/dm = (E - K) / (2 m): Byrd and
+// Friedman 710.00, 710.02): one elliptic evaluation for what differences take four.
+struct RingBGradient {
+    RingB b;
+    RingB dr;
+    RingB dz;
+};
+RingBGradient ringFieldGradient(double r, double rho, double z);
+
 } // namespace coil

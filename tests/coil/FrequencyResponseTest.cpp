@@ -114,6 +114,7 @@ private slots:
     void skinRatioLimits();
     void multipoleResponseLimits();
     void ringFieldIsTheFluxDerivative();
+    void ringFieldGradientIsTheFieldDerivative();
     void latticeIsTheTurnLayout();
     void groupedSumMatchesDirectSum_data();
     void groupedSumMatchesDirectSum();
@@ -243,6 +244,38 @@ void TestFrequencyResponse::ringFieldIsTheFluxDerivative() {
         const RingB b = ringFieldB(r, rho, z);
         QVERIFY(std::fabs(b.bz - bz) < 1e-6 * std::hypot(bz, brho));
         QVERIFY(std::fabs(b.brho - brho) < 1e-6 * std::hypot(bz, brho));
+    }
+}
+
+void TestFrequencyResponse::ringFieldGradientIsTheFieldDerivative() {
+    // Against Richardson-extrapolated central differences, from neighbouring turns
+    // (m near 1) to rings far apart (m small) and across the axis plane.
+    const double r = 12.0;
+    for (const auto& [rho, z] :
+         {std::pair{12.2, 0.15}, std::pair{12.0, -0.4}, std::pair{3.0, -7.0}, std::pair{40.0, 25.0},
+          std::pair{12.5, 0.0}, std::pair{900.0, 80.0}}) {
+        const auto central = [&](double h, bool alongR) {
+            const RingB p = alongR ? ringFieldB(r + h, rho, z) : ringFieldB(r, rho, z + h);
+            const RingB m = alongR ? ringFieldB(r - h, rho, z) : ringFieldB(r, rho, z - h);
+            return RingB{(p.bz - m.bz) / (2.0 * h), (p.brho - m.brho) / (2.0 * h)};
+        };
+        const double h = 1e-3 * std::hypot(r - rho, z);
+        const RingBGradient g = ringFieldGradient(r, rho, z);
+        const RingB b = ringFieldB(r, rho, z);
+        QCOMPARE(g.b.bz, b.bz);
+        QCOMPARE(g.b.brho, b.brho);
+        for (bool alongR : {true, false}) {
+            const RingB coarse = central(2.0 * h, alongR);
+            const RingB fine = central(h, alongR);
+            const RingB expected{(4.0 * fine.bz - coarse.bz) / 3.0,
+                                 (4.0 * fine.brho - coarse.brho) / 3.0};
+            const RingB& got = alongR ? g.dr : g.dz;
+            const double scale = std::hypot(expected.bz, expected.brho);
+            QVERIFY2(std::fabs(got.bz - expected.bz) < 1e-7 * scale,
+                     qPrintable(QString::number(rho)));
+            QVERIFY2(std::fabs(got.brho - expected.brho) < 1e-7 * scale,
+                     qPrintable(QString::number(rho)));
+        }
     }
 }
 
