@@ -246,8 +246,8 @@ void acDeepFineWire(benchmark::State& state) {
 BENCHMARK(acDeepFineWire)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Long layers, solved on key turns: a single layer of 50,000 turns of 0.05 mm wire
-// (2.5 m long on 50 mm), and the largest table's rows of 1,000 turns a layer: 15,
-// 1,000 and 10,000 layers (10^7 turns), all at 1 MHz.
+// (2.5 m long on 50 mm), and the largest table's rows of 1,000 turns a layer: 1, 15,
+// 100, 1,000 and 10,000 layers (10^7 turns), all at 1 MHz.
 void acLongSingleLayer(benchmark::State& state) {
     const coil::CoilGeometry g{50.0, 2500.0, 1.0, 0.05, 0.05};
     for (auto _ : state)
@@ -261,7 +261,13 @@ void acLargestTableRow(benchmark::State& state) {
         benchmark::DoNotOptimize(coil::multilayerImpedance(LARGEST, layers, 1e6));
     state.counters["turns"] = layers * coil::turnsPerLayer(LARGEST);
 }
-BENCHMARK(acLargestTableRow)->Arg(15)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(acLargestTableRow)
+    ->Arg(1)
+    ->Arg(15)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 
 // What the window asks for a row: R, L, Q and the apparent Q, self-resonance included.
 void atFrequencyDefaultRow(benchmark::State& state) {

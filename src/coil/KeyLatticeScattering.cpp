@@ -249,8 +249,6 @@ private:
         // layer (the rings of every layer weighted by the source key's share in it):
         // sample by sample, the source keys' xx, xy, yx, yy.
         std::vector<double> kernel(np * mk * 4);
-        // A key turn's couplings: per source key turn, the source keys' xx, xy, yx, yy.
-        std::vector<double> row(static_cast<std::size_t>(mj_) * mk * 4);
         for (int i = 0; i < mk_; ++i) {
             const int k = layers_.layer(i);
             const double rt = t_.radius(k);
@@ -275,30 +273,39 @@ private:
                     }
                 }
             }
+            // Each key turn's row: per source key turn, the weighted sum of its kernel
+            // samples (the weights are in order of source turn), kept in registers.
             for (int q = 0; q < mj_; ++q) {
-                std::fill(row.begin(), row.end(), 0.0);
-                for (const TurnWeight& tw : weights[static_cast<std::size_t>(q)]) {
-                    const double* from = &kernel[static_cast<std::size_t>(tw.sample) * mk * 4];
-                    double* to = &row[static_cast<std::size_t>(tw.source) * mk * 4];
-                    for (std::size_t e = 0; e < mk * 4; e += 4) {
-                        to[e] += tw.even * from[e];
-                        to[e + 1] += tw.odd * from[e + 1];
-                        to[e + 2] += tw.odd * from[e + 2];
-                        to[e + 3] += tw.even * from[e + 3];
-                    }
-                }
+                const std::vector<TurnWeight>& list = weights[static_cast<std::size_t>(q)];
                 const Eigen::Index target = static_cast<Eigen::Index>(2 * key(i, q));
-                for (int p = 0; p < mk_; ++p)
-                    for (int r = 0; r < mj_; ++r) {
-                        const double* e =
-                            &row[(static_cast<std::size_t>(r) * mk + static_cast<std::size_t>(p)) *
-                                 4];
-                        const Eigen::Index source = static_cast<Eigen::Index>(2 * key(p, r));
-                        dipoles_(target, source) = e[0];
-                        dipoles_(target, source + 1) = e[1];
-                        dipoles_(target + 1, source) = e[2];
-                        dipoles_(target + 1, source + 1) = e[3];
+                std::size_t first = 0;
+                for (int r = 0; r < mj_; ++r) {
+                    std::size_t last = first;
+                    while (last < list.size() && list[last].source == r)
+                        ++last;
+                    for (std::size_t p = 0; p < mk; ++p) {
+                        double xx = 0.0;
+                        double xy = 0.0;
+                        double yx = 0.0;
+                        double yy = 0.0;
+                        for (std::size_t x = first; x < last; ++x) {
+                            const TurnWeight& tw = list[x];
+                            const double* e =
+                                &kernel[(static_cast<std::size_t>(tw.sample) * mk + p) * 4];
+                            xx += tw.even * e[0];
+                            xy += tw.odd * e[1];
+                            yx += tw.odd * e[2];
+                            yy += tw.even * e[3];
+                        }
+                        const Eigen::Index source =
+                            static_cast<Eigen::Index>(2 * key(static_cast<int>(p), r));
+                        dipoles_(target, source) = xx;
+                        dipoles_(target, source + 1) = xy;
+                        dipoles_(target + 1, source) = yx;
+                        dipoles_(target + 1, source + 1) = yy;
                     }
+                    first = last;
+                }
             }
         }
     }

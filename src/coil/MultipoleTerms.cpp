@@ -164,9 +164,14 @@ ComplexVector gmres(const std::function<void(const ComplexVector&, ComplexVector
     ComplexVector r(n);
     int iterations = 0;
     while (iterations < MAX_ITERATIONS) {
-        op(x, r);
-        for (std::size_t i = 0; i < n; ++i)
-            r[i] = b[i] - r[i];
+        // From x = 0 the residual is b itself: no product needed.
+        if (iterations == 0) {
+            r = b;
+        } else {
+            op(x, r);
+            for (std::size_t i = 0; i < n; ++i)
+                r[i] = b[i] - r[i];
+        }
         double beta = norm(r);
         if (beta <= TOLERANCE * bNorm) {
             return x;
