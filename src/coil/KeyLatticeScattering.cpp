@@ -134,9 +134,7 @@ private:
     }
 
     // Adds the parts of wire (ks, js) to the mixes.
-    void addMix(int ks, int js) {
-        const KeyLayers::Stencil sk = layers_.stencil(ks);
-        const KeyLayers::Stencil sj = turns_.stencil(js);
+    void addMix(const KeyLayers::Stencil& sk, const KeyLayers::Stencil& sj) {
         for (int a = 0; a < 4 && sk.first + a < mk_; ++a)
             for (int b = 0; b < 4 && sj.first + b < mj_; ++b) {
                 const double w =
@@ -160,6 +158,20 @@ private:
         }
         for (int i = 0; i < mk_; ++i)
             ringDipoles_.push_back(ringDipolesAt(t_, layers_.layer(i)));
+        // The stencils of the neighbours' layers and turns, per key and offset.
+        const auto nearStencils = [](const KeyLayers& keys, int span) {
+            std::vector<std::array<KeyLayers::Stencil, SIDE>> out(
+                static_cast<std::size_t>(keys.count()));
+            for (int i = 0; i < keys.count(); ++i)
+                for (int d = -NEAR_PITCHES; d <= NEAR_PITCHES; ++d) {
+                    const int at = keys.layer(i) - d;
+                    if (at >= 0 && at < span)
+                        out[static_cast<std::size_t>(i)][d + NEAR_PITCHES] = keys.stencil(at);
+                }
+            return out;
+        };
+        const auto layerStencils = nearStencils(layers_, t_.layers);
+        const auto turnStencils = nearStencils(turns_, t_.perLayer);
         links_.resize(n_);
         for (int i = 0; i < mk_; ++i)
             for (int q = 0; q < mj_; ++q) {
@@ -185,7 +197,8 @@ private:
                         if (first == last && !ring)
                             continue;
                         const std::size_t firstPart = mixKeys_.size();
-                        addMix(ks, js);
+                        addMix(layerStencils[static_cast<std::size_t>(i)][dk + NEAR_PITCHES],
+                               turnStencils[static_cast<std::size_t>(q)][dj + NEAR_PITCHES]);
                         links.push_back({firstPart, mixKeys_.size(), first, last, ring});
                     }
             }
