@@ -103,6 +103,8 @@ void ToolsPanel::onTargetUnitChanged() {
 }
 
 coil::ToolSettings ToolsPanel::toolSettings() const {
+    if (!isBuilt())
+        return unbuiltSettings;
     coil::ToolSettings t;
     t.targetMicrohenry = targetMicrohenry();
     t.lcMode = lcModeCombo->currentIndex();
@@ -125,6 +127,12 @@ coil::ToolSettings ToolsPanel::toolSettings() const {
 }
 
 void ToolsPanel::applyToolSettings(const coil::ToolSettings& t) {
+    if (!isBuilt()) {
+        // As the mode picker would keep it.
+        unbuiltSettings = t;
+        unbuiltSettings.lcMode = std::clamp(t.lcMode, int(FrequencyFromLc), int(InductanceFromCf));
+        return;
+    }
     const bool previous = std::exchange(updating, true);
     showTargetIn(t.targetMillihenry);
     setTargetMicrohenry(t.targetMicrohenry);
@@ -210,6 +218,8 @@ void ToolsPanel::showResult(QLabel* label, const QString& result) const {
 }
 
 void ToolsPanel::evaluate() {
+    if (!isBuilt())
+        return;
     evaluateInverse();
     const LcInductance inductance = evaluateLc();
     evaluateLoss(inductance);
@@ -511,6 +521,8 @@ QString ToolsPanel::lossAtFrequencyText() {
 }
 
 void ToolsPanel::finishFrequencyWork() {
+    // The work is what the built tools ask for.
+    buildWindows();
     // Each answer may let the tools ask for the next (the C_s, then R_ac).
     for (int round = 0; round < 4 && !frequencyWork->idle(); ++round) {
         frequencyWork->finishNow();

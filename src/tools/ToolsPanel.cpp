@@ -55,15 +55,25 @@ ToolsPanel::ToolsPanel(std::function<void()> toolsChanged,
     : QWidget(parent)
     , toolsChanged(std::move(toolsChanged))
     , inverseApplied(std::move(inverseApplied)) {
-    for (int i = 0; i < 3; ++i)
-        windows[i] = new ToolWindow(TITLE_IDS[i], WINDOW_HEIGHTS[i], this);
     frequencyWork = new FrequencyWork(this);
     frequencyWork->changed = [this] { evaluate(); };
+    hide();
+}
+
+void ToolsPanel::buildWindows() {
+    if (isBuilt())
+        return;
+    for (int i = 0; i < 3; ++i)
+        windows[i] = new ToolWindow(TITLE_IDS[i], WINDOW_HEIGHTS[i], this);
     buildInverseTool();
     buildLcTool();
     buildLossTool();
-    hide();
-    setLanguage(0, QLocale(QStringLiteral("it_IT")));
+    const bool previous = std::exchange(updating, true);
+    setTexts();
+    updating = previous;
+    // Evaluates as well.
+    applyToolSettings(unbuiltSettings);
+    emit built();
 }
 
 NumberSpinBox* ToolsPanel::addNumberInput(QFormLayout* form, const char* id, double minimum,
@@ -230,17 +240,25 @@ void ToolsPanel::showTool(int index) {
     window->activateWindow();
 }
 
-QDialog* ToolsPanel::toolWindow(int index) const {
+QDialog* ToolsPanel::toolWindow(int index) {
     if (index < 0 || index >= static_cast<int>(windows.size()))
         return nullptr;
+    buildWindows();
     return windows[static_cast<std::size_t>(index)];
 }
 
 void ToolsPanel::setLanguage(int newLanguage, const QLocale& newLocale) {
-    updating = true;
     language = newLanguage;
     locale = newLocale;
+    if (!isBuilt())
+        return; // the windows are built in this language
+    updating = true;
+    setTexts();
+    updating = false;
+    evaluate();
+}
 
+void ToolsPanel::setTexts() {
     for (ToolWindow* window : windows)
         window->retranslate(language);
     for (const char* id : LABEL_IDS) {
@@ -266,9 +284,6 @@ void ToolsPanel::setLanguage(int newLanguage, const QLocale& newLocale) {
 
     for (QDoubleSpinBox* spin : findChildren<QDoubleSpinBox*>())
         spin->setLocale(locale);
-
-    updating = false;
-    evaluate();
 }
 
 QString ToolsPanel::text(const char* id) const {

@@ -30,12 +30,19 @@ class FrequencyWork;
 class ToolWindow;
 
 // The three calculation tools, each in its own non-modal window. The panel
-// itself is an invisible child of the main window.
+// itself is an invisible child of the main window. The windows are built when
+// first needed (shown, asked for, evaluated for a report): until then the
+// panel keeps the settings, language and coil it is given, and the windows
+// start from them.
 class ToolsPanel : public QWidget {
     Q_OBJECT
 public:
     ToolsPanel(std::function<void()> toolsChanged,
                std::function<void(const coil::InverseResult&)> inverseApplied, QWidget* parent);
+
+    // Builds the tool windows now, unless they are built already.
+    void buildWindows();
+    bool isBuilt() const { return windows[0] != nullptr; }
 
     void showTool(int index);
     void setLanguage(int language, const QLocale& locale);
@@ -44,8 +51,9 @@ public:
                          const std::optional<coil::LayerResult>& row);
     coil::ToolSettings toolSettings() const;
     void applyToolSettings(const coil::ToolSettings& settings);
+    // Refills the results of built windows; nothing to do before.
     void evaluate();
-    QString reportSection() const;
+    QString reportSection();
     // Completes the engine work the tools are waiting for (self-capacitance,
     // R_ac and Q), so that no result reads "computing"; for the report.
     void finishFrequencyWork();
@@ -57,10 +65,12 @@ public:
     // Self-check on a fixed coil; writes "strumento-0/1/2.png" into directory.
     bool verifyTools(const QString& directory);
 
-    // The tool window of index 0..2 (nullptr otherwise).
-    QDialog* toolWindow(int index) const;
+    // The tool window of index 0..2 (nullptr otherwise), built if need be.
+    QDialog* toolWindow(int index);
 
 signals:
+    // The windows have just been built (once), with their texts and values.
+    void built();
     // A tool's number field turned down the committed text.
     void numberRefused(QAbstractSpinBox* field, const QString& text);
 
@@ -78,6 +88,7 @@ private:
         QString waitingText; // used but not known: computing, or why not
     };
 
+    void setTexts();
     void buildInverseTool();
     void buildLcTool();
     void buildLossTool();
@@ -119,6 +130,8 @@ private:
     QString loc8(double value) const;
 
     std::array<ToolWindow*, 3> windows{};
+    // The settings while the windows are not built.
+    coil::ToolSettings unbuiltSettings;
     int language = 0;
     bool updating = false;
     bool singleLayer = false;

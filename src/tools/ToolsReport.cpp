@@ -26,7 +26,8 @@ QString heading(const char* tag, const QString& text) {
 
 } // namespace
 
-QString ToolsPanel::reportSection() const {
+QString ToolsPanel::reportSection() {
+    buildWindows();
     const QString separator = QStringLiteral(" · ");
     const QString colon = QStringLiteral(": ");
     QString lSource;

@@ -35,6 +35,7 @@ coil::ToolSettings testSettings() {
 bool ToolsPanel::verifyTools(const QString& directory) {
     if (!QDir().mkpath(directory))
         return false;
+    buildWindows();
 
     const coil::ToolSettings savedSettings = toolSettings();
     const coil::CoilGeometry savedGeometry = geometry;

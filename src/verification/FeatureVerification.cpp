@@ -175,6 +175,7 @@ void FeatureVerificationRun::showTab(int index) {
 }
 
 void FeatureVerificationRun::clickApplyInverse() {
+    window.toolsPanel->buildWindows();
     auto* apply = window.toolsPanel->findChild<QPushButton*>(QStringLiteral("applyInverse"));
     check(apply != nullptr, "the tools panel has its apply button");
     apply->click();

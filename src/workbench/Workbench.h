@@ -189,10 +189,17 @@ private:
     void recordChange(int source);
     void restoreSnapshot(const WorkbenchSnapshot& state);
 
+    // The undo keys and actions on the fields and windows under root (the
+    // tool windows, built when first used, join later).
+    void extendHistoryTo(QWidget* root);
+    QObject* historyKeys = nullptr;
+
     void createRecentProjectsMenu();
     void fillRecentProjectsMenu();
     void retranslateRecentProjects();
     void acceptProjectDrops();
+    void acceptProjectDropsIn(QWidget* root);
+    QObject* projectDrops = nullptr;
 
     QString text(const char* id) const;
     QString numberedText(int number) const;

@@ -84,11 +84,15 @@ private:
 
 void Workbench::acceptProjectDrops() {
     setAcceptDrops(true);
-    auto* filter =
+    projectDrops =
         new ProjectDropFilter(this, [this](const QString& path) { openProjectAfterAsking(path); });
-    installEventFilter(filter);
-    for (QWidget* child : findChildren<QWidget*>()) {
+    installEventFilter(projectDrops);
+    acceptProjectDropsIn(this);
+}
+
+void Workbench::acceptProjectDropsIn(QWidget* root) {
+    for (QWidget* child : root->findChildren<QWidget*>()) {
         if (child->acceptDrops())
-            child->installEventFilter(filter);
+            child->installEventFilter(projectDrops);
     }
 }

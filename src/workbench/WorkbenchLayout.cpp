@@ -321,6 +321,15 @@ void Workbench::buildToolsPanel() {
         },
         [this](const coil::InverseResult& result) { applyInverseResult(result); }, this);
     connectAccuracyToTools();
+    // The tool windows are built when first used: they then join the
+    // window's history and drop handling (or meet them there, when built
+    // while the window is still being made).
+    connect(toolsPanel, &ToolsPanel::built, this, [this] {
+        if (historyKeys)
+            extendHistoryTo(toolsPanel);
+        if (projectDrops)
+            acceptProjectDropsIn(toolsPanel);
+    });
 
     toolsMenu = menuBar()->addMenu(QString());
     toolsMenu->setObjectName(QStringLiteral("toolsMenu"));

@@ -70,18 +70,8 @@ void Workbench::createUndoHistory() {
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     addAction(undo);
     addAction(redo);
-    // The tool windows are windows of their own: the keys work there too.
-    for (QDialog* tool : toolsPanel->findChildren<QDialog*>()) {
-        tool->addAction(undo);
-        tool->addAction(redo);
-    }
-
-    auto* keyFilter = new HistoryKeyFilter(this);
-    for (QWidget* field : findChildren<QWidget*>()) {
-        if (qobject_cast<QLineEdit*>(field) || qobject_cast<QPlainTextEdit*>(field) ||
-            qobject_cast<QAbstractSpinBox*>(field))
-            field->installEventFilter(keyFilter);
-    }
+    historyKeys = new HistoryKeyFilter(this);
+    extendHistoryTo(this);
 
     // The stack announces a last change of its clean state while the window
     // is destroyed; the title field, gone by then, ends this connection.
@@ -106,6 +96,19 @@ void Workbench::createUndoHistory() {
     for (const char* name : {"add", "remove", "use"})
         connect(button(name), &QPushButton::clicked, this, other);
     // The tool inputs report through the tools panel's callback (buildToolsPanel).
+}
+
+void Workbench::extendHistoryTo(QWidget* root) {
+    // The tool windows are windows of their own: the keys work there too.
+    for (QDialog* tool : root->findChildren<QDialog*>()) {
+        tool->addAction(findChild<QAction*>(QStringLiteral("undoAction")));
+        tool->addAction(findChild<QAction*>(QStringLiteral("redoAction")));
+    }
+    for (QWidget* field : root->findChildren<QWidget*>()) {
+        if (qobject_cast<QLineEdit*>(field) || qobject_cast<QPlainTextEdit*>(field) ||
+            qobject_cast<QAbstractSpinBox*>(field))
+            field->installEventFilter(historyKeys);
+    }
 }
 
 void Workbench::recordChange(int source) {

@@ -16,6 +16,7 @@ PanelHarness::PanelHarness()
 PanelHarness::~PanelHarness() = default;
 
 QDoubleSpinBox* PanelHarness::spin(const char* id) const {
+    panel->buildWindows();
     auto* found = panel->findChild<QDoubleSpinBox*>(QString::fromLatin1(id));
     if (!found)
         qFatal("no spin box %s", id);
@@ -23,6 +24,7 @@ QDoubleSpinBox* PanelHarness::spin(const char* id) const {
 }
 
 QLabel* PanelHarness::label(const char* objectName) const {
+    panel->buildWindows();
     auto* found = panel->findChild<QLabel*>(QString::fromLatin1(objectName));
     if (!found)
         qFatal("no label %s", objectName);
@@ -30,6 +32,7 @@ QLabel* PanelHarness::label(const char* objectName) const {
 }
 
 QPushButton* PanelHarness::button(const char* objectName) const {
+    panel->buildWindows();
     auto* found = panel->findChild<QPushButton*>(QString::fromLatin1(objectName));
     if (!found)
         qFatal("no button %s", objectName);
@@ -37,6 +40,7 @@ QPushButton* PanelHarness::button(const char* objectName) const {
 }
 
 QCheckBox* PanelHarness::check(const char* objectName) const {
+    panel->buildWindows();
     auto* found = panel->findChild<QCheckBox*>(QString::fromLatin1(objectName));
     if (!found)
         qFatal("no check box %s", objectName);
@@ -44,6 +48,7 @@ QCheckBox* PanelHarness::check(const char* objectName) const {
 }
 
 QComboBox* PanelHarness::modeCombo() const {
+    panel->buildWindows();
     auto* found = panel->findChild<QComboBox*>(QStringLiteral("lcMode"));
     if (!found)
         qFatal("no combo box");

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QTest>
@@ -257,7 +258,7 @@ void ToolsFrequencyTest::accurateTargetWaitsForTheOwner() {
 void ToolsFrequencyTest::targetInMillihenry() {
     PanelHarness h;
     h.setLanguage(1, "en_GB");
-    auto* unitCombo = h.panel->findChild<QComboBox*>(QStringLiteral("targetUnit"));
+    auto* unitCombo = h.panel->toolWindow(0)->findChild<QComboBox*>(QStringLiteral("targetUnit"));
     QVERIFY(unitCombo);
     const QString inUh = h.result("inverseResult");
     unitCombo->setCurrentIndex(1);

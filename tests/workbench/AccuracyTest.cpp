@@ -330,7 +330,8 @@ void AccuracyTest::defaultCoilEverywhere() {
              qPrintable(plainSpaces(w.summaryLabel->text())));
     QVERIFY(w.heroMetricsLabel->text().contains(
         QStringLiteral("accurate 90.316 µH · Wheeler −1.8 %\n")));
-    auto* inverse = w.toolsPanel->findChild<QLabel*>(QStringLiteral("inverseResult"));
+    auto* inverse =
+        WorkbenchTestAccess(w).builtTools()->findChild<QLabel*>(QStringLiteral("inverseResult"));
     QVERIFY(inverse);
     const coil::InverseResult found =
         coil::turnsForTarget(coil::CoilGeometry{}, coil::WindingMode::Multilayer,
@@ -388,7 +389,8 @@ void AccuracyTest::largeTableFillsInTheBackgroundAndNeverShowsAnEarlierGeometry(
     QVERIFY(
         !plainSpaces(w.summaryLabel->text()).contains(QStringLiteral("accurate value: computing")));
     // The turns tool, evaluated once the column is whole, gives the accurate value too.
-    auto* inverse = w.toolsPanel->findChild<QLabel*>(QStringLiteral("inverseResult"));
+    auto* inverse =
+        WorkbenchTestAccess(w).builtTools()->findChild<QLabel*>(QStringLiteral("inverseResult"));
     QVERIFY(inverse);
     QVERIFY2(plainSpaces(inverse->text()).contains(QStringLiteral("Accurate L ")),
              qPrintable(inverse->text()));

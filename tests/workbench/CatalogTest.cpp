@@ -5,6 +5,7 @@
 
 #include "i18n/Languages.h"
 #include "i18n/TextTables.h"
+#include "workbench/WorkbenchTestAccess.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -244,6 +245,8 @@ void CatalogTest::fieldsDoNotReadDigitGrouping() {
     Workbench& w = f.window();
     w.languageCombo->setCurrentIndex(language);
     w.modeCombo->setCurrentIndex(field == QLatin1String("turns") ? 1 : 0);
+    // A tool's field exists once its window is built.
+    WorkbenchTestAccess(w).builtTools();
     QAbstractSpinBox* box = field == QLatin1String("turns")
                                 ? static_cast<QAbstractSpinBox*>(w.turnsSpin)
                                 : w.findChild<QDoubleSpinBox*>(field);

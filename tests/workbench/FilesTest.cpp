@@ -313,7 +313,10 @@ void FilesTest::openThenSaveKeepsEveryValue() {
     QCOMPARE(file.readAll(), before);
     file.close();
 
-    w.toolsPanel->findChild<QDoubleSpinBox*>(QStringLiteral("manualR"))->setValue(2.5);
+    WorkbenchTestAccess(w)
+        .builtTools()
+        ->findChild<QDoubleSpinBox*>(QStringLiteral("manualR"))
+        ->setValue(2.5);
     w.dimensionSpins[0]->setValue(30.0);
     QVERIFY(w.saveProject(false));
     const coil::ProjectDocument saved = coil::readProjectFile(path);

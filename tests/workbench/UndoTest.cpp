@@ -55,11 +55,15 @@ void act(WorkbenchFixture& f, const QString& step) {
         w.catalogTable->setCurrentCell(arg.toInt(), 0);
         f.button("remove")->click();
     } else if (kind == QLatin1String("tool")) {
-        w.toolsPanel->findChild<QDoubleSpinBox*>(key)->setValue(value.toDouble());
+        WorkbenchTestAccess(w).builtTools()->findChild<QDoubleSpinBox*>(key)->setValue(
+            value.toDouble());
     } else if (kind == QLatin1String("tool-mode")) {
-        w.toolsPanel->findChild<QComboBox*>(QStringLiteral("lcMode"))->setCurrentIndex(arg.toInt());
+        WorkbenchTestAccess(w)
+            .builtTools()
+            ->findChild<QComboBox*>(QStringLiteral("lcMode"))
+            ->setCurrentIndex(arg.toInt());
     } else if (kind == QLatin1String("tool-check")) {
-        w.toolsPanel->findChild<QCheckBox*>(arg)->toggle();
+        WorkbenchTestAccess(w).builtTools()->findChild<QCheckBox*>(arg)->toggle();
     } else if (kind == QLatin1String("analysis")) {
         WorkbenchTestAccess(w).analysisField()->numberField()->setValue(arg.toDouble());
     } else if (kind == QLatin1String("analysis-unit")) {
@@ -255,7 +259,8 @@ void UndoTest::keysWorkInAToolWindow() {
     QWidget* tool = w.toolsPanel->toolWindow(0);
     tool->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(tool));
-    auto* target = w.toolsPanel->findChild<QDoubleSpinBox*>(QStringLiteral("targetL"));
+    auto* target =
+        WorkbenchTestAccess(w).builtTools()->findChild<QDoubleSpinBox*>(QStringLiteral("targetL"));
     target->setFocus();
     target->setValue(47);
     QTest::keySequence(target, QKeySequence(Qt::CTRL | Qt::Key_Z));

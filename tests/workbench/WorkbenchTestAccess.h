@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/ToolsPanel.h"
 #include "uikit/LazyPage.h"
 #include "workbench/Workbench.h"
 
@@ -23,6 +24,11 @@ public:
         return window.frequencyTab;
     }
     LazyPage* frequencyPage() const { return window.frequencyPage; }
+    // The tool windows are built when first used: asking for them here builds them.
+    ToolsPanel* builtTools() const {
+        window.toolsPanel->buildWindows();
+        return window.toolsPanel;
+    }
 
 private:
     Workbench& window;
