@@ -44,10 +44,17 @@ void Localization::setLanguage(int catalogLanguage) {
     const int index = languageIndexForName(catalogLanguageCode(catalogLanguage));
     applyToolkitLanguage(index);
 
+    // Written only when the store says otherwise: every start sets the
+    // language once, and rewriting the same file then costs more than the
+    // rest of the switch.
     QSettings settings;
-    settings.setValue(indexKey, index);
-    settings.setValue(codeKey, catalogLanguageCode(catalogLanguage));
-    settings.sync();
+    const QString code = catalogLanguageCode(catalogLanguage);
+    if (settings.value(indexKey).toString() != QString::number(index) ||
+        settings.value(codeKey).toString() != code) {
+        settings.setValue(indexKey, index);
+        settings.setValue(codeKey, code);
+        settings.sync();
+    }
 
     if (current != previous)
         emit languageChanged();

@@ -19,6 +19,5 @@ inline constexpr const char* SPLITTER_KEY = "ui/workspaceSplitter";
 // The main window's place and size (not maximized), and whether it was maximized.
 inline constexpr const char* GEOMETRY_KEY = "ui/windowGeometry";
 inline constexpr const char* MAXIMIZED_KEY = "ui/windowMaximized";
-inline constexpr const char* LANGUAGE_KEY = "workbench/language";
 
 } // namespace appidentity

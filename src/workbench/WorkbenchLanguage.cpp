@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QSettings>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -31,7 +30,7 @@
 
 void Workbench::onLanguageSelected(int index) {
     languageIndex = index;
-    QSettings().setValue(QLatin1String(appidentity::LANGUAGE_KEY), index);
+    // The language service stores the choice as it takes it (retranslate).
     retranslate();
 }
 

@@ -3,6 +3,9 @@
 #include "i18n/Languages.h"
 #include "i18n/Localization.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSettings>
 #include <QSignalSpy>
@@ -122,6 +125,26 @@ private slots:
         QCOMPARE(settings.value(indexKey).toInt(), index);
         QCOMPARE(settings.value(codeKey).toString(), code);
         QCOMPARE(QLocale().name(), languageLocaleName(index));
+    }
+
+    // Each start sets the language it read: a store that holds it already is
+    // not written again.
+    void setLanguageLeavesAStoreThatHoldsItAlone() {
+        Localization& service = Localization::instance();
+        service.setLanguage(CatalogGerman);
+        const QString path = QSettings().fileName();
+        const QDateTime longAgo(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+        }
+        service.setLanguage(CatalogGerman);
+        QCOMPARE(QFileInfo(path).lastModified().toUTC(), longAgo);
+        // Another language is written.
+        service.setLanguage(CatalogFrench);
+        QVERIFY(QFileInfo(path).lastModified().toUTC() > longAgo);
+        QCOMPARE(QSettings().value(codeKey).toString(), QStringLiteral("fr"));
     }
 
     void cleanupTestCase() { Localization::instance().setLanguage(CatalogEnglish); }
