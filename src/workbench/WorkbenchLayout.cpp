@@ -5,6 +5,7 @@
 #include "report/ReportCommands.h"
 #include "tools/ToolsPanel.h"
 #include "uikit/FittedColumns.h"
+#include "uikit/LanguagePicker.h"
 #include "uikit/LazyIcon.h"
 #include "uikit/PhraseLabel.h"
 #include "update/ProgramInformation.h"
@@ -116,7 +117,7 @@ QWidget* Workbench::buildHeader(QWidget* parent) {
     for (const char* name : {"new", "open", "save", "saveAs", "print", "pdf"})
         layout->addWidget(namedButton(name, header));
 
-    languageCombo = new QComboBox(header);
+    languageCombo = new LanguagePicker(header);
     languageCombo->setMinimumWidth(125);
     languageCombo->addItems(nativeLanguageNames());
     languageCombo->setCurrentIndex(languageIndex);
