@@ -33,6 +33,8 @@ constexpr int MODEL_MINIMUM_HEIGHT = 210;
 } // namespace
 
 void FeatureVerificationRun::checkWireCatalogue() {
+    // Built when its tab was shown (the 3D model beside the catalogue).
+    check(window.catalogTable != nullptr, "the wire catalogue's tab has been built");
     QTableWidgetItem* name = window.catalogTable->item(0, 0);
     check(name != nullptr, "the wire catalogue shows its first wire");
     name->setText(QStringLiteral("Cu test edit")); // cellChanged, as an edit in place

@@ -256,8 +256,6 @@ void Workbench::connectInputs() {
                 markModified();
                 refreshSelection();
             });
-    connect(catalogTable, &QTableWidget::cellChanged, this,
-            [this](int row, int column) { onCatalogCellChanged(row, column); });
 }
 
 QString Workbench::text(const char* id) const {

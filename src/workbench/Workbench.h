@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <array>
+#include <initializer_list>
 #include <vector>
 
 class AccuracyTab;
@@ -127,8 +128,17 @@ private:
     QString notesAsApplied;
     QString notesAsShown;
     FittedColumns* resultColumns = nullptr;
-    // The Accuracy and Frequency tabs are built when first shown (or asked
-    // for): null until then, and their pages stand in for them.
+    // The catalogue, Accuracy and Frequency tabs are built when first shown
+    // (or asked for): null until then (catalogTable and catalogNoteLabel
+    // too), and their pages stand in for them.
+    LazyPage* catalogPage = nullptr;
+    QWidget* buildCatalogPage();
+    // The catalogue table, its tab built if need be.
+    QTableWidget* catalogView();
+    void fillCatalogTable();
+    void setCatalogTexts();
+    void connectCatalogToHistory(QWidget* page);
+    void setButtonTexts(std::initializer_list<const char*> names);
     AccuracyTab* accuracyTab = nullptr;
     FrequencyTab* frequencyTab = nullptr;
     LazyPage* accuracyPage = nullptr;

@@ -7,6 +7,7 @@
 #include "session/CoilSession.h"
 #include "uikit/AppIdentity.h"
 #include "uikit/Dialogs.h"
+#include "uikit/LazyPage.h"
 #include "workbench/DimensionFields.h"
 #include "workbench/TableCells.h"
 
@@ -16,37 +17,49 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include <utility>
+
 void Workbench::rebuildCatalogView() {
     const bool wasUpdating = updating;
     updating = true;
+    fillCatalogTable();
     {
-        const QSignalBlocker tableBlocker(catalogTable);
         const QSignalBlocker comboBlocker(wireCombo);
-        const FixedNumberFormat number(numberLocale());
-
-        catalogTable->setRowCount(int(catalog.size()));
         QStringList names;
         names.reserve(int(catalog.size()));
-        {
-            const CellRefill refill(*catalogTable);
-            for (int i = 0; i < int(catalog.size()); ++i) {
-                const coil::WireSpec& wire = catalog[i];
-                setCellText(*catalogTable, i, 0, wire.name);
-                setCellText(*catalogTable, i, 1, number(wire.copperMm, 4));
-                setCellText(*catalogTable, i, 2, number(wire.insulatedMm, 4));
-                // Derived from the copper diameter: shown, not edited.
-                setCellText(*catalogTable, i, 3, number(coil::resistancePerMetre(wire.copperMm), 5),
-                            {}, false);
-                setCellText(*catalogTable, i, 4, number(coil::massPerMetre(wire.copperMm), 4), {},
-                            false);
-                names << wire.name;
-            }
-        }
+        for (const coil::WireSpec& wire : catalog)
+            names << wire.name;
         wireCombo->clear();
         wireCombo->addItem(text("manual"));
         wireCombo->addItems(names);
     }
     updating = wasUpdating;
+}
+
+void Workbench::fillCatalogTable() {
+    if (!catalogTable)
+        return; // filled when its tab is built
+    const bool wasUpdating = std::exchange(updating, true);
+    const QSignalBlocker tableBlocker(catalogTable);
+    const FixedNumberFormat number(numberLocale());
+    catalogTable->setRowCount(int(catalog.size()));
+    const CellRefill refill(*catalogTable);
+    for (int i = 0; i < int(catalog.size()); ++i) {
+        const coil::WireSpec& wire = catalog[i];
+        setCellText(*catalogTable, i, 0, wire.name);
+        setCellText(*catalogTable, i, 1, number(wire.copperMm, 4));
+        setCellText(*catalogTable, i, 2, number(wire.insulatedMm, 4));
+        // Derived from the copper diameter: shown, not edited.
+        setCellText(*catalogTable, i, 3, number(coil::resistancePerMetre(wire.copperMm), 5), {},
+                    false);
+        setCellText(*catalogTable, i, 4, number(coil::massPerMetre(wire.copperMm), 4), {}, false);
+    }
+    updating = wasUpdating;
+}
+
+QTableWidget* Workbench::catalogView() {
+    catalogPage->content();
+    return catalogTable;
 }
 
 void Workbench::onWireSelected(int index) {
@@ -89,12 +102,12 @@ void Workbench::addWire() {
         return;
     catalog = coilSession->catalog();
     rebuildCatalogView();
-    catalogTable->setCurrentCell(int(catalog.size()) - 1, 0);
+    catalogView()->setCurrentCell(int(catalog.size()) - 1, 0);
     markModified();
 }
 
 void Workbench::removeWire() {
-    const int row = catalogTable->currentRow();
+    const int row = catalogView()->currentRow();
     if (row < 0 || row >= int(catalog.size()))
         return;
     syncSession();
@@ -105,7 +118,7 @@ void Workbench::removeWire() {
 }
 
 void Workbench::useSelectedWire() {
-    const int row = catalogTable->currentRow();
+    const int row = catalogView()->currentRow();
     if (row < 0 || row >= int(catalog.size()))
         return;
     wireCombo->setCurrentIndex(row + 1);

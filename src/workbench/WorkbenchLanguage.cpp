@@ -65,16 +65,7 @@ void Workbench::retranslate() {
             label->setText(text(key));
     }
 
-    for (const char* name :
-         {"new", "open", "save", "saveAs", "print", "pdf", "add", "remove", "use"}) {
-        QPushButton* b = button(name);
-        if (!b)
-            continue;
-        const QString label = text(name);
-        b->setToolTip(label);
-        b->setAccessibleName(label);
-        b->setText(b->property("compact").toBool() ? QString() : label);
-    }
+    setButtonTexts({"new", "open", "save", "saveAs", "print", "pdf"});
 
     if (auto* subtitle = findChild<QLabel*>(QStringLiteral("subtitle")))
         subtitle->setText(numberedText(0) + QStringLiteral("  /  ") +
@@ -96,10 +87,8 @@ void Workbench::retranslate() {
         resultHeaders << numberedText(n);
     resultsTable->setHorizontalHeaderLabels(resultHeaders);
     resultColumns->apply();
-    QStringList catalogHeaders;
-    for (const char* id : {"wireName", "copper", "insulated", "resistance", "weight"})
-        catalogHeaders << text(id);
-    catalogTable->setHorizontalHeaderLabels(catalogHeaders);
+    if (catalogTable)
+        setCatalogTexts();
 
     tabs->setTabText(0, text("results"));
     tabs->setTabText(1, text("diagram"));
@@ -117,7 +106,6 @@ void Workbench::retranslate() {
         action->setText(uiText(action->objectName(), languageIndex) + QStringLiteral("..."));
 
     toolsPanel->setLanguage(languageIndex, numberLocale());
-    catalogNoteLabel->setText(runningText(text("catalogNote")));
     drawingView->setTexts(keepPhrasesWhole(text("diagramHint")), text("simplified"));
     modelView->setTexts(keepPhrasesWhole(text("modelHint")), text("simplified"));
 
@@ -127,6 +115,27 @@ void Workbench::retranslate() {
     updating = wasUpdating;
     recalculate();
     updateWindowTitle();
+}
+
+void Workbench::setButtonTexts(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        QPushButton* b = button(name);
+        if (!b)
+            continue;
+        const QString label = text(name);
+        b->setToolTip(label);
+        b->setAccessibleName(label);
+        b->setText(b->property("compact").toBool() ? QString() : label);
+    }
+}
+
+void Workbench::setCatalogTexts() {
+    setButtonTexts({"add", "remove", "use"});
+    QStringList headers;
+    for (const char* id : {"wireName", "copper", "insulated", "resistance", "weight"})
+        headers << text(id);
+    catalogTable->setHorizontalHeaderLabels(headers);
+    catalogNoteLabel->setText(runningText(text("catalogNote")));
 }
 
 void Workbench::equalizeFormLabels() {

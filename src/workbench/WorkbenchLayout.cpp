@@ -7,6 +7,7 @@
 #include "uikit/FittedColumns.h"
 #include "uikit/LanguagePicker.h"
 #include "uikit/LazyIcon.h"
+#include "uikit/LazyPage.h"
 #include "uikit/PhraseLabel.h"
 #include "update/ProgramInformation.h"
 #include "view/CoilView.h"
@@ -287,30 +288,45 @@ QWidget* Workbench::buildResultsCard(QWidget* parent) {
     drawingView = new CoilView(false);
     tabs->addTab(drawingView, QString());
 
-    auto* catalogPage = new QWidget;
+    // Built when first shown (or asked for), as the Accuracy and Frequency tabs.
+    catalogPage = new LazyPage([this] { return buildCatalogPage(); });
     tabs->addTab(catalogPage, QString());
-    auto* catalogLayout = new QVBoxLayout(catalogPage);
-    catalogTable = new QTableWidget(catalogPage);
-    configureTable(catalogTable, 5);
-    catalogLayout->addWidget(catalogTable);
-    auto* catalogButtons = new QHBoxLayout;
-    for (const char* name : {"add", "remove", "use"})
-        catalogButtons->addWidget(namedButton(name, catalogPage));
-    catalogLayout->addLayout(catalogButtons);
-    catalogNoteLabel = new QLabel(catalogPage);
-    catalogNoteLabel->setWordWrap(true);
-    catalogLayout->addWidget(catalogNoteLabel);
     buildAccuracyTab();
     buildFrequencyTab();
     tabs->setCurrentIndex(0);
+    return card;
+}
 
-    auto find = [catalogPage](const char* name) {
-        return catalogPage->findChild<QPushButton*>(QLatin1String(name));
+QWidget* Workbench::buildCatalogPage() {
+    // Made in its page, so that it is styled as it is built.
+    auto* page = new QWidget(catalogPage);
+    auto* layout = new QVBoxLayout(page);
+    catalogTable = new QTableWidget(page);
+    configureTable(catalogTable, 5);
+    layout->addWidget(catalogTable);
+    auto* buttons = new QHBoxLayout;
+    for (const char* name : {"add", "remove", "use"})
+        buttons->addWidget(namedButton(name, page));
+    layout->addLayout(buttons);
+    catalogNoteLabel = new QLabel(page);
+    catalogNoteLabel->setWordWrap(true);
+    layout->addWidget(catalogNoteLabel);
+
+    // Caught up with the window: its texts and wires, then its handlers.
+    setCatalogTexts();
+    fillCatalogTable();
+    auto find = [page](const char* name) {
+        return page->findChild<QPushButton*>(QLatin1String(name));
     };
     connect(find("add"), &QPushButton::clicked, this, [this] { addWire(); });
     connect(find("remove"), &QPushButton::clicked, this, [this] { removeWire(); });
     connect(find("use"), &QPushButton::clicked, this, [this] { useSelectedWire(); });
-    return card;
+    connect(catalogTable, &QTableWidget::cellChanged, this,
+            [this](int row, int column) { onCatalogCellChanged(row, column); });
+    connectCatalogToHistory(page);
+    if (projectDrops)
+        acceptProjectDropsIn(page);
+    return page;
 }
 
 void Workbench::buildToolsPanel() {

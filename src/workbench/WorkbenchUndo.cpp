@@ -92,10 +92,22 @@ void Workbench::createUndoHistory() {
     for (QDoubleSpinBox* spin : dimensionSpins)
         connect(spin, &QDoubleSpinBox::valueChanged, this, other);
     connect(resultsTable, &QTableWidget::currentCellChanged, this, other);
+    // The catalogue joins when its tab is built (connectCatalogToHistory); the
+    // tool inputs report through the tools panel's callback (buildToolsPanel).
+    if (catalogTable)
+        connectCatalogToHistory(catalogTable->parentWidget());
+}
+
+void Workbench::connectCatalogToHistory(QWidget* page) {
+    if (!undoStack)
+        return; // createUndoHistory connects it
+    // After the catalogue's own handlers, as the inputs above.
+    const auto other = [this] { recordChange(NOT_TYPING); };
     connect(catalogTable, &QTableWidget::cellChanged, this, other);
     for (const char* name : {"add", "remove", "use"})
-        connect(button(name), &QPushButton::clicked, this, other);
-    // The tool inputs report through the tools panel's callback (buildToolsPanel).
+        connect(page->findChild<QPushButton*>(QLatin1String(name)), &QPushButton::clicked, this,
+                other);
+    extendHistoryTo(page);
 }
 
 void Workbench::extendHistoryTo(QWidget* root) {

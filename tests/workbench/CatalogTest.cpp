@@ -22,7 +22,7 @@ const QString WIRE_ERROR =
 
 // Types a new text into a cell the way the editor's commit does.
 void edit(Workbench& w, int row, int column, const QString& text) {
-    w.catalogTable->item(row, column)->setText(text);
+    WorkbenchTestAccess(w).catalogTable()->item(row, column)->setText(text);
 }
 
 coil::WireCatalog manyWires(int n) {
@@ -57,12 +57,13 @@ void CatalogTest::tableAndPickerMirrorTheCatalogue() {
     w.languageCombo->setCurrentIndex(LanguageItalian);
     const QLocale it(QStringLiteral("it_IT"));
     const coil::WireSpec& first = w.catalog.front();
-    QCOMPARE(w.catalogTable->item(0, 0)->text(), first.name);
-    QCOMPARE(w.catalogTable->item(0, 1)->text(), QStringLiteral("0,1000"));
-    QCOMPARE(w.catalogTable->item(0, 2)->text(), QStringLiteral("0,1290"));
-    QCOMPARE(w.catalogTable->item(0, 3)->text(),
+    QCOMPARE(WorkbenchTestAccess(w).catalogTable()->item(0, 0)->text(), first.name);
+    QCOMPARE(WorkbenchTestAccess(w).catalogTable()->item(0, 1)->text(), QStringLiteral("0,1000"));
+    QCOMPARE(WorkbenchTestAccess(w).catalogTable()->item(0, 2)->text(), QStringLiteral("0,1290"));
+    QCOMPARE(WorkbenchTestAccess(w).catalogTable()->item(0, 3)->text(),
              it.toString(coil::resistancePerMetre(0.1), 'f', 5));
-    QCOMPARE(w.catalogTable->item(0, 4)->text(), it.toString(coil::massPerMetre(0.1), 'f', 4));
+    QCOMPARE(WorkbenchTestAccess(w).catalogTable()->item(0, 4)->text(),
+             it.toString(coil::massPerMetre(0.1), 'f', 4));
     QCOMPARE(w.wireCombo->count(), int(w.catalog.size()) + 1);
     QCOMPARE(w.wireCombo->itemText(1), first.name);
     QVERIFY(w.wireCombo->itemIcon(1).isNull());
@@ -122,9 +123,11 @@ void CatalogTest::acceptedEdits() {
     QCOMPARE(w.catalog[0].insulatedMm, insulated);
     QCOMPARE(w.modified, true);
     const QLocale locale(languageLocaleName(language));
-    QCOMPARE(w.catalogTable->item(0, 1)->text(), locale.toString(copper, 'f', 4));
-    QCOMPARE(w.catalogTable->item(0, 2)->text(), locale.toString(insulated, 'f', 4));
-    QCOMPARE(w.catalogTable->item(0, 3)->text(),
+    QCOMPARE(WorkbenchTestAccess(w).catalogTable()->item(0, 1)->text(),
+             locale.toString(copper, 'f', 4));
+    QCOMPARE(WorkbenchTestAccess(w).catalogTable()->item(0, 2)->text(),
+             locale.toString(insulated, 'f', 4));
+    QCOMPARE(WorkbenchTestAccess(w).catalogTable()->item(0, 3)->text(),
              locale.toString(coil::resistancePerMetre(copper), 'f', 5));
     QCOMPARE(w.wireCombo->itemText(1), name);
     // The picker returns to custom dimensions; the fields stay as they were.
@@ -173,7 +176,7 @@ void CatalogTest::rejectedEdits() {
     w.languageCombo->setCurrentIndex(language);
     w.modified = false;
     const coil::WireCatalog before = w.catalog;
-    const QString shown = w.catalogTable->item(0, column)->text();
+    const QString shown = WorkbenchTestAccess(w).catalogTable()->item(0, column)->text();
 
     edit(w, 0, column, typed);
 
@@ -189,7 +192,7 @@ void CatalogTest::rejectedEdits() {
                  lines[1].contains(uiText(headers[column], language)),
              qPrintable(lines[1]));
     QCOMPARE(w.catalog, before);
-    QCOMPARE(w.catalogTable->item(0, column)->text(), shown);
+    QCOMPARE(WorkbenchTestAccess(w).catalogTable()->item(0, column)->text(), shown);
     QCOMPARE(w.modified, false);
 }
 
@@ -275,7 +278,8 @@ void CatalogTest::computedColumnsAreNotEditable() {
     WorkbenchFixture f;
     Workbench& w = f.window();
     for (int column = 0; column < 5; ++column) {
-        const bool editable = w.catalogTable->item(4, column)->flags() & Qt::ItemIsEditable;
+        const bool editable =
+            WorkbenchTestAccess(w).catalogTable()->item(4, column)->flags() & Qt::ItemIsEditable;
         QCOMPARE(editable, column <= 2);
     }
     QCOMPARE(WIRE_ERROR, uiText("wireError", LanguageEnglish));
@@ -288,13 +292,13 @@ void CatalogTest::addWireAppendsAndSelects() {
     f.button("add")->click();
     QCOMPARE(int(w.catalog.size()), n + 1);
     QCOMPARE(w.catalog.back(), (coil::WireSpec{QStringLiteral("Cu %1").arg(n + 1), 1.0, 1.06}));
-    QCOMPARE(w.catalogTable->rowCount(), n + 1);
-    QCOMPARE(w.catalogTable->currentRow(), n);
+    QCOMPARE(WorkbenchTestAccess(w).catalogTable()->rowCount(), n + 1);
+    QCOMPARE(WorkbenchTestAccess(w).catalogTable()->currentRow(), n);
     QCOMPARE(w.wireCombo->itemText(n + 1), QStringLiteral("Cu %1").arg(n + 1));
     QCOMPARE(w.modified, true);
 
     // Names may repeat after a removal.
-    w.catalogTable->setCurrentCell(0, 0);
+    WorkbenchTestAccess(w).catalogTable()->setCurrentCell(0, 0);
     w.removeWire();
     w.addWire();
     QCOMPARE(w.catalog.back().name, QStringLiteral("Cu %1").arg(n + 1));
@@ -308,13 +312,13 @@ void CatalogTest::addStopsAtTheLimit() {
     w.addWire();
     QCOMPARE(int(w.catalog.size()), 1000);
     QCOMPARE(w.catalog.back().name, QStringLiteral("Cu 1000"));
-    QCOMPARE(w.catalogTable->rowCount(), 1000);
-    QCOMPARE(w.catalogTable->currentRow(), 999);
+    QCOMPARE(WorkbenchTestAccess(w).catalogTable()->rowCount(), 1000);
+    QCOMPARE(WorkbenchTestAccess(w).catalogTable()->currentRow(), 999);
 
     w.modified = false;
     w.addWire();
     QCOMPARE(int(w.catalog.size()), 1000);
-    QCOMPARE(w.catalogTable->rowCount(), 1000);
+    QCOMPARE(WorkbenchTestAccess(w).catalogTable()->rowCount(), 1000);
     QCOMPARE(w.modified, false);
     QCOMPARE(f.fake().calls.size(), 0);
 }
@@ -322,14 +326,14 @@ void CatalogTest::addStopsAtTheLimit() {
 void CatalogTest::removeWire() {
     WorkbenchFixture f;
     Workbench& w = f.window();
-    w.catalogTable->setCurrentCell(-1, -1);
+    WorkbenchTestAccess(w).catalogTable()->setCurrentCell(-1, -1);
     const std::size_t n = w.catalog.size();
     f.button("remove")->click();
     QCOMPARE(w.catalog.size(), n);
     QCOMPARE(w.modified, false);
 
     const QString second = w.catalog[1].name;
-    w.catalogTable->setCurrentCell(0, 0);
+    WorkbenchTestAccess(w).catalogTable()->setCurrentCell(0, 0);
     f.button("remove")->click();
     QCOMPARE(w.catalog.size(), n - 1);
     QCOMPARE(w.catalog.front().name, second);
@@ -338,10 +342,10 @@ void CatalogTest::removeWire() {
 
     w.catalog = manyWires(1);
     w.rebuildCatalogView();
-    w.catalogTable->setCurrentCell(0, 0);
+    WorkbenchTestAccess(w).catalogTable()->setCurrentCell(0, 0);
     w.removeWire();
     QVERIFY(w.catalog.empty());
-    QCOMPARE(w.catalogTable->rowCount(), 0);
+    QCOMPARE(WorkbenchTestAccess(w).catalogTable()->rowCount(), 0);
     QCOMPARE(w.wireCombo->count(), 1);
     QCOMPARE(w.collectProject().wires.size(), std::size_t(0));
 }
@@ -350,12 +354,12 @@ void CatalogTest::useSelectedWire() {
     WorkbenchFixture f;
     Workbench& w = f.window();
     w.tabs->setCurrentIndex(2);
-    w.catalogTable->setCurrentCell(-1, -1);
+    WorkbenchTestAccess(w).catalogTable()->setCurrentCell(-1, -1);
     f.button("use")->click();
     QCOMPARE(w.wireCombo->currentIndex(), 0);
     QCOMPARE(w.tabs->currentIndex(), 2);
 
-    w.catalogTable->setCurrentCell(30, 0);
+    WorkbenchTestAccess(w).catalogTable()->setCurrentCell(30, 0);
     f.button("use")->click();
     const coil::WireSpec& wire = w.catalog[30];
     QCOMPARE(w.wireCombo->currentIndex(), 31);

@@ -128,8 +128,8 @@ void FilesTest::saveAsThenOpenRestoresEveryField() {
     QCOMPARE(w.currentFilePath, path);
     QCOMPARE(w.modified, false);
     QCOMPARE(w.wireCombo->currentIndex(), 0);
-    QCOMPARE(w.catalogTable->rowCount(), int(edited.wires.size()));
-    QCOMPARE(w.catalogTable->item(0, 0)->text(), edited.wires.front().name);
+    QCOMPARE(WorkbenchTestAccess(w).catalogTable()->rowCount(), int(edited.wires.size()));
+    QCOMPARE(WorkbenchTestAccess(w).catalogTable()->item(0, 0)->text(), edited.wires.front().name);
     QCOMPARE(w.results.front().totalTurns, 17);
     QCOMPARE(edited.analysisFrequencyHz, 7.1e6);
     QCOMPARE(WorkbenchTestAccess(w).analysisField()->unitPicker()->currentText(),
@@ -555,7 +555,7 @@ void FilesTest::newWithoutChangesAsksNothingAndResetsEverything() {
     QCOMPARE(w.collectProject(), expected);
     QCOMPARE(w.toolsPanel->toolSettings(), coil::ToolSettings{});
     QCOMPARE(w.catalog, coil::defaultWireCatalog());
-    QCOMPARE(w.catalogTable->rowCount(), int(w.catalog.size()));
+    QCOMPARE(WorkbenchTestAccess(w).catalogTable()->rowCount(), int(w.catalog.size()));
     QVERIFY(w.currentFilePath.isEmpty());
     QCOMPARE(w.modified, false);
     QCOMPARE(w.windowTitle(), QStringLiteral("HELIVANE — HELIVANE " HELIVANE_VERSION));

@@ -10,6 +10,7 @@
 #include "tools/ToolsPanel.h"
 #include "uikit/LanguageFonts.h"
 #include "view/CoilView.h"
+#include "workbench/WorkbenchTestAccess.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -182,7 +183,8 @@ void LanguageTest::switchKeepsTheProjectAndReformats() {
     QCOMPARE(w.resultsTable->item(4, 2)->text(),
              locale.toString(w.results[4].meanDiameterMm, 'f', 4));
     QVERIFY(w.resultsTable->item(4, 2)->text().contains(separator));
-    QCOMPARE(w.catalogTable->item(2, 2)->text(), locale.toString(w.catalog[2].insulatedMm, 'f', 4));
+    QCOMPARE(WorkbenchTestAccess(w).catalogTable()->item(2, 2)->text(),
+             locale.toString(w.catalog[2].insulatedMm, 'f', 4));
     QVERIFY(plainSpaces(w.summaryLabel->text())
                 .contains(locale.toString(w.results[4].inductanceUh, 'f', 4)));
     QVERIFY(w.heroMetricsLabel->text().contains(locale.toString(w.results[4].wireLengthM, 'g', 5)));

@@ -96,7 +96,7 @@ void StartupTest::firstStartShowsTheDefaultCoil() {
     QCOMPARE(w.catalog, coil::defaultWireCatalog());
     QCOMPARE(w.wireCombo->count(), int(w.catalog.size()) + 1);
     QCOMPARE(w.wireCombo->currentIndex(), 0);
-    QCOMPARE(w.catalogTable->rowCount(), int(w.catalog.size()));
+    QCOMPARE(WorkbenchTestAccess(w).catalogTable()->rowCount(), int(w.catalog.size()));
     QVERIFY(!w.turnsSpin->isEnabled());
     QVERIFY(!w.turnsLabel->isEnabled());
     QVERIFY(!w.adjustedNoteLabel->isVisible());
@@ -210,7 +210,7 @@ void StartupTest::widgetTreeCarriesTheNamesOthersLookUp() {
     QCOMPARE(w.heroMetricsLabel->alignment(), Qt::AlignCenter);
     QVERIFY(w.summaryLabel->wordWrap());
     QVERIFY(w.footerLabel->wordWrap());
-    QVERIFY(w.catalogNoteLabel->wordWrap());
+    QVERIFY(WorkbenchTestAccess(w).catalogNoteLabel()->wordWrap());
 
     auto* card = w.findChild<QWidget*>(QStringLiteral("settingsCard"));
     QCOMPARE(card->minimumWidth(), 305);
@@ -243,7 +243,7 @@ void StartupTest::widgetTreeCarriesTheNamesOthersLookUp() {
     QVERIFY(!access.accuracyPage()->isBuilt() && !access.frequencyPage()->isBuilt());
     QVERIFY(access.accuracyPage()->isAncestorOf(access.accuracyTab()));
     QVERIFY(access.frequencyPage()->isAncestorOf(access.frequencyTab()));
-    QVERIFY(w.tabs->widget(2)->isAncestorOf(w.catalogTable));
+    QVERIFY(w.tabs->widget(2)->isAncestorOf(WorkbenchTestAccess(w).catalogTable()));
     for (const char* name : {"add", "remove", "use"})
         QVERIFY(w.tabs->widget(2)->isAncestorOf(f.button(name)));
 
@@ -260,7 +260,7 @@ void StartupTest::widgetTreeCarriesTheNamesOthersLookUp() {
     QCOMPARE(results->selectionMode(), QAbstractItemView::SingleSelection);
     QCOMPARE(results->horizontalHeaderItem(4)->text(), QStringLiteral("Inductance (µH)"));
 
-    QTableWidget* wires = w.catalogTable;
+    QTableWidget* wires = WorkbenchTestAccess(w).catalogTable();
     QCOMPARE(wires->columnCount(), 5);
     QVERIFY(wires->editTriggers() != QAbstractItemView::NoEditTriggers);
     QVERIFY(!wires->verticalHeader()->isHidden());

@@ -45,14 +45,14 @@ void act(WorkbenchFixture& f, const QString& step) {
     } else if (kind == QLatin1String("row")) {
         w.resultsTable->setCurrentCell(arg.toInt(), 0);
     } else if (kind == QLatin1String("wire-name")) {
-        w.catalogTable->item(0, 0)->setText(arg);
+        WorkbenchTestAccess(w).catalogTable()->item(0, 0)->setText(arg);
     } else if (kind == QLatin1String("add-wire")) {
         f.button("add")->click();
     } else if (kind == QLatin1String("use-none")) {
-        w.catalogTable->setCurrentCell(-1, -1);
+        WorkbenchTestAccess(w).catalogTable()->setCurrentCell(-1, -1);
         f.button("use")->click();
     } else if (kind == QLatin1String("remove-wire")) {
-        w.catalogTable->setCurrentCell(arg.toInt(), 0);
+        WorkbenchTestAccess(w).catalogTable()->setCurrentCell(arg.toInt(), 0);
         f.button("remove")->click();
     } else if (kind == QLatin1String("tool")) {
         WorkbenchTestAccess(w).builtTools()->findChild<QDoubleSpinBox*>(key)->setValue(

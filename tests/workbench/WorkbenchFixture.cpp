@@ -1,5 +1,7 @@
 #include "WorkbenchFixture.h"
 
+#include "workbench/WorkbenchTestAccess.h"
+
 #include "i18n/Languages.h"
 #include "i18n/Localization.h"
 
@@ -23,7 +25,12 @@ WorkbenchFixture::~WorkbenchFixture() {
 }
 
 QPushButton* WorkbenchFixture::button(const char* objectName) const {
-    return bench->findChild<QPushButton*>(QLatin1String(objectName));
+    const QLatin1String name(objectName);
+    // The catalogue's buttons exist once its tab is built.
+    if (name == QLatin1String("add") || name == QLatin1String("remove") ||
+        name == QLatin1String("use"))
+        WorkbenchTestAccess(*bench).catalogTable();
+    return bench->findChild<QPushButton*>(name);
 }
 
 void WorkbenchFixture::restart() {

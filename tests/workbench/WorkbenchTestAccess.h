@@ -24,6 +24,12 @@ public:
         return window.frequencyTab;
     }
     LazyPage* frequencyPage() const { return window.frequencyPage; }
+    // The catalogue tab is built when first shown: asking for its table builds it.
+    QTableWidget* catalogTable() const { return window.catalogView(); }
+    QLabel* catalogNoteLabel() const {
+        window.catalogView();
+        return window.catalogNoteLabel;
+    }
     // The tool windows are built when first used: asking for them here builds them.
     ToolsPanel* builtTools() const {
         window.toolsPanel->buildWindows();

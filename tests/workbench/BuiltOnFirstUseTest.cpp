@@ -1,6 +1,6 @@
-// The tool windows are built when first used: what the window gave the tools
-// before (a project, a language, a selected winding) must be there then, and
-// a project saved without them keeps its tool values.
+// The tool windows and the catalogue tab are built when first used: what the
+// window gave them before (a project, a language, a selected winding) must be
+// there then, and a project saved without them keeps its values.
 #include "WorkbenchFixture.h"
 #include "support/TestProgram.h"
 
@@ -19,7 +19,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <QtTest>
 
 namespace {
@@ -78,7 +82,7 @@ QStringList toolTexts(ToolsPanel& panel) {
 
 } // namespace
 
-class ToolWindowsOnFirstUseTest : public QObject {
+class BuiltOnFirstUseTest : public QObject {
     Q_OBJECT
 private slots:
     void init() { resetSettings(); }
@@ -87,9 +91,10 @@ private slots:
     void openedProjectReachesToolsShownLater();
     void projectSavedWithoutToolsShownKeepsTheirValues();
     void builtToolsJoinTheHistory();
+    void catalogueBuiltWhenShownWithWhatCameBefore();
 };
 
-void ToolWindowsOnFirstUseTest::builtOnlyWhenFirstUsed() {
+void BuiltOnFirstUseTest::builtOnlyWhenFirstUsed() {
     WorkbenchFixture f;
     Workbench& w = f.window();
     w.show();
@@ -106,7 +111,7 @@ void ToolWindowsOnFirstUseTest::builtOnlyWhenFirstUsed() {
 
 // Built after a switch, the windows read as those built at start and
 // switched with the window.
-void ToolWindowsOnFirstUseTest::builtInTheLanguageChosenBefore() {
+void BuiltOnFirstUseTest::builtInTheLanguageChosenBefore() {
     WorkbenchFixture early;
     early.window().toolsPanel->buildWindows();
     early.window().languageCombo->setCurrentIndex(LanguageGerman);
@@ -124,7 +129,7 @@ void ToolWindowsOnFirstUseTest::builtInTheLanguageChosenBefore() {
     QCOMPARE(capacitor->locale().language(), QLocale::German);
 }
 
-void ToolWindowsOnFirstUseTest::openedProjectReachesToolsShownLater() {
+void BuiltOnFirstUseTest::openedProjectReachesToolsShownLater() {
     QTemporaryDir dir;
     const QString path = writeProjectWithUnusualTools(dir);
     WorkbenchFixture f;
@@ -146,7 +151,7 @@ void ToolWindowsOnFirstUseTest::openedProjectReachesToolsShownLater() {
     w.toolsPanel->toolWindow(1)->hide();
 }
 
-void ToolWindowsOnFirstUseTest::projectSavedWithoutToolsShownKeepsTheirValues() {
+void BuiltOnFirstUseTest::projectSavedWithoutToolsShownKeepsTheirValues() {
     QTemporaryDir dir;
     const QString path = writeProjectWithUnusualTools(dir);
     WorkbenchFixture f;
@@ -166,7 +171,7 @@ void ToolWindowsOnFirstUseTest::projectSavedWithoutToolsShownKeepsTheirValues() 
     QCOMPARE(w.toolsPanel->toolSettings(), unusualTools());
 }
 
-void ToolWindowsOnFirstUseTest::builtToolsJoinTheHistory() {
+void BuiltOnFirstUseTest::builtToolsJoinTheHistory() {
     WorkbenchFixture f;
     Workbench& w = f.window();
     w.show();
@@ -186,6 +191,41 @@ void ToolWindowsOnFirstUseTest::builtToolsJoinTheHistory() {
     tool->hide();
 }
 
-static RegisterTest<ToolWindowsOnFirstUseTest> registration;
+void BuiltOnFirstUseTest::catalogueBuiltWhenShownWithWhatCameBefore() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wires.helivane"));
+    coil::ProjectDocument project;
+    project.wires = {{QStringLiteral("Litz 7"), 0.5, 0.62}, {QStringLiteral("CuL 0.3"), 0.3, 0.34}};
+    coil::writeProjectFile(path, project);
 
-#include "ToolWindowsOnFirstUseTest.moc"
+    WorkbenchFixture f;
+    Workbench& w = f.window();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(!w.catalogTable);
+    QVERIFY(w.openProjectFile(path));
+    w.languageCombo->setCurrentIndex(LanguageGerman);
+    QVERIFY(!w.catalogTable);
+    w.tabs->setCurrentIndex(2);
+    QTableWidget* table = w.catalogTable;
+    QVERIFY(table && table->isVisible());
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->item(1, 0)->text(), QStringLiteral("CuL 0.3"));
+    QCOMPARE(table->item(1, 1)->text(), QStringLiteral("0,3000"));
+    QCOMPARE(table->horizontalHeaderItem(0)->text(), uiText("wireName", LanguageGerman));
+    QCOMPARE(f.button("add")->text(), uiText("add", LanguageGerman));
+    QVERIFY(!w.modified);
+
+    // An edit in place is a project change and one undo step.
+    const int steps = WorkbenchTestAccess(w).undoStack()->count();
+    table->item(0, 0)->setText(QStringLiteral("Litz 9"));
+    QCOMPARE(w.catalog.front().name, QStringLiteral("Litz 9"));
+    QVERIFY(w.modified);
+    QCOMPARE(WorkbenchTestAccess(w).undoStack()->count(), steps + 1);
+    WorkbenchTestAccess(w).undoStack()->undo();
+    QCOMPARE(table->item(0, 0)->text(), QStringLiteral("Litz 7"));
+}
+
+static RegisterTest<BuiltOnFirstUseTest> registration;
+
+#include "BuiltOnFirstUseTest.moc"
