@@ -24,20 +24,32 @@ RasterWorkers::~RasterWorkers() {
         t.join();
 }
 
-void RasterWorkers::drain(const Batch& batch) {
+int RasterWorkers::draw(const Batch& batch) {
     const unsigned long long mine = static_cast<unsigned long long>(batch.generation) << 32;
     unsigned long long t = ticket.load();
     for (;;) {
         if ((t & ~0xffffffffull) != mine || int(t & 0xffffffffull) >= batch.count)
-            return;
-        if (!ticket.compare_exchange_weak(t, t + 1))
+            return -1;
+        if (ticket.compare_exchange_weak(t, t + 1))
+            return int(t & 0xffffffffull);
+    }
+}
+
+void RasterWorkers::drain(const Batch& batch, bool byWorker) {
+    for (int index = draw(batch); index >= 0; index = draw(batch)) {
+        if (batch.shared) {
+            // Nobody waits for these: no count to keep, only the result to publish.
+            if (sharedTaskHook)
+                sharedTaskHook(byWorker, index, batch.count);
+            batch.shared->run(index);
+            batch.shared->finish(index);
             continue;
-        batch.function(batch.context, int(t & 0xffffffffull));
+        }
+        batch.function(batch.context, index);
         if (remaining.fetch_sub(1) == 1) {
             std::lock_guard<std::mutex> lock(control);
             finished.notify_all();
         }
-        t = ticket.load();
     }
 }
 
@@ -48,42 +60,77 @@ void RasterWorkers::workerLoop(int index) {
         wake.wait(lock, [&] { return stopping || current.generation != seen; });
         if (stopping)
             return;
-        const Batch batch = current;
-        seen = batch.generation;
-        if (index >= batch.helpers)
+        seen = current.generation;
+        if (index >= current.helpers || (!current.function && !current.shared))
             continue;
-        lock.unlock();
-        drain(batch);
+        {
+            // The copy keeps shared tasks alive for as long as this worker runs one.
+            const Batch batch = current;
+            lock.unlock();
+            drain(batch, true);
+        }
         lock.lock();
     }
+}
+
+int RasterWorkers::helpersFor(int participants) const {
+    return participants <= 0 ? int(threads.size())
+                             : std::min(participants - 1, int(threads.size()));
+}
+
+bool RasterWorkers::start(Batch& batch, std::unique_lock<std::mutex>& turn) {
+    turn = std::unique_lock<std::mutex>(caller, std::try_to_lock);
+    if (!turn.owns_lock() || batch.helpers <= 0 || batch.count == 1)
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(control);
+        batch.generation = current.generation + 1;
+        current = batch;
+        remaining.store(batch.count);
+        ticket.store(static_cast<unsigned long long>(batch.generation) << 32);
+    }
+    wake.notify_all();
+    return true;
 }
 
 void RasterWorkers::runTasks(int taskCount, Function taskFunction, void* taskContext,
                              int participants) {
     if (taskCount <= 0)
         return;
-    const int helpers =
-        participants <= 0 ? int(threads.size()) : std::min(participants - 1, int(threads.size()));
-    std::unique_lock<std::mutex> turn(caller, std::try_to_lock);
-    if (!turn.owns_lock() || helpers <= 0 || taskCount == 1) {
+    Batch batch;
+    batch.function = taskFunction;
+    batch.context = taskContext;
+    batch.count = taskCount;
+    batch.helpers = helpersFor(participants);
+    std::unique_lock<std::mutex> turn;
+    if (!start(batch, turn)) {
         for (int i = 0; i < taskCount; ++i)
             taskFunction(taskContext, i);
         return;
     }
-    Batch batch;
-    {
-        std::lock_guard<std::mutex> lock(control);
-        batch.generation = current.generation + 1;
-        batch.function = taskFunction;
-        batch.context = taskContext;
-        batch.count = taskCount;
-        batch.helpers = helpers;
-        current = batch;
-        remaining.store(taskCount);
-        ticket.store(static_cast<unsigned long long>(batch.generation) << 32);
-    }
-    wake.notify_all();
-    drain(batch);
+    drain(batch, false);
     std::unique_lock<std::mutex> lock(control);
     finished.wait(lock, [&] { return remaining.load() == 0; });
+}
+
+void RasterWorkers::run(const std::shared_ptr<SharedTasks>& tasks, int participants) {
+    if (!tasks || tasks->count() <= 0)
+        return;
+    Batch batch;
+    batch.count = tasks->count();
+    batch.helpers = helpersFor(participants);
+    batch.shared = tasks;
+    std::unique_lock<std::mutex> turn;
+    if (!start(batch, turn)) {
+        for (int i = 0; i < batch.count; ++i) {
+            tasks->run(i);
+            tasks->finish(i);
+        }
+        return;
+    }
+    drain(batch, false);
+    // Workers that have not woken yet find nothing left to draw; the batch
+    // need not keep the tasks alive any longer.
+    std::lock_guard<std::mutex> lock(control);
+    current.shared.reset();
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "view/SharedTasks.h"
+
 #include <atomic>
 #include <condition_variable>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <type_traits>
@@ -31,6 +35,15 @@ public:
             count, [](void* context, int index) { (*static_cast<Plain*>(context))(index); },
             const_cast<void*>(static_cast<const void*>(&task)), participants);
     }
+    // Hands out the shared tasks and returns once every one has been drawn,
+    // without waiting for those the workers are still running: the caller
+    // looks at which are unfinished and takes them over.
+    void run(const std::shared_ptr<SharedTasks>& tasks, int participants = 0);
+
+    // Called before each shared task is run, by the thread that drew it, so
+    // that tests can hold a worker back; set only while no run() is under way.
+    using TaskHook = std::function<void(bool byWorker, int index, int count)>;
+    void setSharedTaskHook(TaskHook hook) { sharedTaskHook = std::move(hook); }
 
 private:
     using Function = void (*)(void*, int);
@@ -39,13 +52,21 @@ private:
         Function function = nullptr;
         void* context = nullptr;
         int count = 0;
-        int helpers = 0; // workers 0 .. helpers-1 take part
+        int helpers = 0;                     // workers 0 .. helpers-1 take part
+        std::shared_ptr<SharedTasks> shared; // instead of function and context
     };
+    // Workers that take part for `participants` threads, the caller included.
+    int helpersFor(int participants) const;
+    // Publishes the batch to the workers; false when the caller is to run
+    // everything itself (another run() under way or nobody to help).
+    bool start(Batch& batch, std::unique_lock<std::mutex>& turn);
     void runTasks(int count, Function function, void* context, int participants);
     void workerLoop(int index);
     // Claims and runs tasks of this batch until none is left; a worker that
     // woke for an older batch claims nothing of a newer one.
-    void drain(const Batch& batch);
+    void drain(const Batch& batch, bool byWorker);
+    // Draws the next task index of the batch, or -1 when none is left.
+    int draw(const Batch& batch);
 
     std::vector<std::thread> threads;
     std::mutex caller;  // one run() at a time
@@ -55,5 +76,6 @@ private:
     Batch current;
     bool stopping = false;
     std::atomic<unsigned long long> ticket{0}; // generation << 32 | next task index
-    std::atomic<int> remaining{0};
+    std::atomic<int> remaining{0};             // tasks of a waited-for batch not yet done
+    TaskHook sharedTaskHook;
 };

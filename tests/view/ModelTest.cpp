@@ -16,9 +16,12 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
 #include <map>
+#include <mutex>
 
 namespace {
 
@@ -432,6 +435,90 @@ void ModelTest::framesInSequenceLeaveNoTrace() {
         const CoilModelPainter painter(state);
         QCOMPARE(renderer.image(painter), referenceModelImage(painter));
     }
+}
+
+namespace {
+
+// Holds the one worker in a task until released, as the system does with a
+// descheduled thread; the calling thread waits until the worker is held, so
+// that it is sure to find that task unfinished.
+struct HeldWorker {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool held = false;
+    bool released = false;
+    bool lastTask = false; // hold it in the last task of a frame, else in its first
+
+    void hook(bool byWorker, int index, int count) {
+        std::unique_lock<std::mutex> l(lock);
+        if (!byWorker) {
+            changed.wait_for(l, std::chrono::seconds(20), [&] { return held; });
+            return;
+        }
+        if (held || (lastTask && index != count - 1))
+            return;
+        held = true;
+        changed.notify_all();
+        changed.wait(l, [&] { return released; });
+    }
+    void release() {
+        std::lock_guard<std::mutex> l(lock);
+        released = true;
+        changed.notify_all();
+    }
+};
+
+} // namespace
+
+// A frame whose worker stops in the middle of a task is finished by the
+// calling thread, and is the frame one thread draws; the late worker's pixels
+// show in no frame, neither that one nor those drawn while it is still held
+// or after.
+void ModelTest::takenOverTasksLeaveNoTrace_data() {
+    QTest::addColumn<CoilViewState>("state");
+    QTest::addColumn<bool>("lastTask");
+    const CoilViewState report = scenes::reportCoil(720, 440);
+    const CoilViewState dense = camera(scenes::turnsPerLayer(120, 3, 720, 440), 10, 30, 2.0, true);
+    QTest::newRow("report coil, a tile") << report << false;
+    QTest::newRow("report coil, a margin band") << report << true;
+    QTest::newRow("dense scene, a tile") << dense << false;
+    QTest::newRow("dense scene, a margin band") << dense << true;
+}
+
+void ModelTest::takenOverTasksLeaveNoTrace() {
+    QFETCH(CoilViewState, state);
+    QFETCH(bool, lastTask);
+    HeldWorker hold;
+    hold.lastTask = lastTask;
+    RasterWorkers workers(1);
+    workers.setSharedTaskHook(
+        [&hold](bool byWorker, int index, int count) { hold.hook(byWorker, index, count); });
+    RasterWorkers none(0);
+    ModelRenderer alone(none);
+    QImage first;
+    {
+        auto renderer = std::make_unique<ModelRenderer>(workers);
+        renderer->setThreads(2);
+        const CoilModelPainter painter(state);
+        first = renderer->image(painter);
+        QVERIFY(hold.held);
+        QCOMPARE(renderer->takenOverTasks(), 1);
+        QCOMPARE(first, alone.image(painter));
+        QCOMPARE(first, referenceModelImage(painter));
+        // Frames go on while the worker is held, and after; the renderer is
+        // gone before the worker is done.
+        for (const double yaw : {40.0, 80.0, 120.0}) {
+            CoilViewState turned = state;
+            turned.yaw += yaw;
+            const CoilModelPainter next(turned);
+            QCOMPARE(renderer->image(next), alone.image(next));
+            if (yaw == 40.0)
+                hold.release();
+        }
+    }
+    hold.release();
+    const CoilModelPainter painter(state);
+    QCOMPARE(first, alone.image(painter));
 }
 
 void ModelTest::paintedAsThePlainComposition_data() {

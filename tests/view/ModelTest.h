@@ -22,6 +22,8 @@ private slots:
     void tilesAndThreadsLeaveNoTrace();
     void framesInSequenceLeaveNoTrace_data();
     void framesInSequenceLeaveNoTrace();
+    void takenOverTasksLeaveNoTrace_data();
+    void takenOverTasksLeaveNoTrace();
     void threadCountFollowsLoadAndFrames_data();
     void threadCountFollowsLoadAndFrames();
     void renderThreadsSetting_data();
