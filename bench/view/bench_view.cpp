@@ -148,10 +148,12 @@ void rasterReference(benchmark::State& state, const CoilViewState& s) {
 }
 
 // Every frame a new one; besides the mean, the median, the 90th percentile and
-// the slowest frame, since on a busy machine one late frame is what the user sees.
+// the slowest frame, since on a busy machine one late frame is what the user
+// sees; and how many tiles a frame took over from workers that were late.
 void rasterFrames(benchmark::State& state, const CoilModelPainter& painter,
                   ModelRenderer& renderer) {
     std::vector<double> ms;
+    const int takenBefore = renderer.takenOverTasks();
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
         renderer.invalidate();
@@ -167,6 +169,8 @@ void rasterFrames(benchmark::State& state, const CoilModelPainter& painter,
     state.counters["p50_ms"] = at(0.5);
     state.counters["p90_ms"] = at(0.9);
     state.counters["max_ms"] = ms.back();
+    state.counters["taken_over"] =
+        double(renderer.takenOverTasks() - takenBefore) / double(ms.size());
 }
 
 void rasterProduction(benchmark::State& state, const CoilViewState& s) {

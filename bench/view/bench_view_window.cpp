@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -58,13 +60,26 @@ void dragModel(benchmark::State& state, bool long500) {
     QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, centre);
     QApplication::processEvents();
     int step = 0;
+    std::vector<double> ms;
     for (auto _ : state) {
         // Back and forth by 4 px: every move turns the model by 2 degrees.
+        const auto started = std::chrono::steady_clock::now();
         const QPoint to = centre + QPoint((++step % 2) * 4, 0);
         const int before = counter.paints;
         QTest::mouseMove(handle, to);
         while (counter.paints == before)
             QApplication::processEvents();
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                .count());
+    }
+    // On a busy machine the late moves are what the user sees.
+    if (!ms.empty()) {
+        std::sort(ms.begin(), ms.end());
+        const auto at = [&](double q) { return ms[std::size_t(q * double(ms.size() - 1))]; };
+        state.counters["p50_ms"] = at(0.5);
+        state.counters["p90_ms"] = at(0.9);
+        state.counters["max_ms"] = ms.back();
     }
     QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, centre);
     view->removeEventFilter(&counter);

@@ -82,22 +82,22 @@ ModelFrame::Corners ModelFrame::corners(const Primitive& p) const {
 // Background colour where the scene cannot reach; its depth is never read.
 // Only what the last frame left there needs it again.
 void ModelFrame::clearMargin(const RasterTarget& target, int band) const {
-    const int rowFrom = std::max(band * marginRows, stale.y0);
-    const int rowTo = std::min({(band + 1) * marginRows, frame.imageHeight, stale.y1 + 1}) - 1;
+    const int rowFrom = std::max(band * marginRows, clearing.y0);
+    const int rowTo = std::min({(band + 1) * marginRows, frame.imageHeight, clearing.y1 + 1}) - 1;
     const bool columns = tiles > 0;
     for (int y = rowFrom; y <= rowTo; ++y) {
         QRgb* row = target.pixels + y * target.pixelStride;
         if (!columns || y < content.y0 || y > content.y1) {
-            std::fill(row + stale.x0, row + stale.x1 + 1, background);
+            std::fill(row + clearing.x0, row + clearing.x1 + 1, background);
             continue;
         }
-        // Left and right of the content box, within the stale columns.
-        const int leftEnd = std::min(content.x0, stale.x1 + 1);
-        const int rightStart = std::max(content.x1 + 1, stale.x0);
-        if (stale.x0 < leftEnd)
-            std::fill(row + stale.x0, row + leftEnd, background);
-        if (rightStart <= stale.x1)
-            std::fill(row + rightStart, row + stale.x1 + 1, background);
+        // Left and right of the content box, within the clearing columns.
+        const int leftEnd = std::min(content.x0, clearing.x1 + 1);
+        const int rightStart = std::max(content.x1 + 1, clearing.x0);
+        if (clearing.x0 < leftEnd)
+            std::fill(row + clearing.x0, row + leftEnd, background);
+        if (rightStart <= clearing.x1)
+            std::fill(row + rightStart, row + clearing.x1 + 1, background);
     }
 }
 

@@ -48,7 +48,7 @@ struct ModelFrame {
     // Fills one tile; `sorted` is the caller's room for its primitives in drawing order.
     void fillTile(const RasterTarget& target, int tile, std::vector<std::uint32_t>& sorted) const;
     // Background where the scene cannot reach, in one band of rows; only what
-    // the last frame in this image left there needs it again.
+    // the last frame in this image left there (`clearing`) needs it again.
     void clearMargin(const RasterTarget& target, int band) const;
 
     RasterFrame frame;
@@ -60,6 +60,9 @@ struct ModelFrame {
     // only that part of the margin needs clearing again.
     PixelBox stale;
     QRgb staleBackground = 0;
+    // The stale box this frame's margin bands clear: theirs alone, so that
+    // `stale` can be moved on while a late worker still clears.
+    PixelBox clearing;
 
     // Sizes are kept apart from the vectors so that their storage is reused
     // from frame to frame.

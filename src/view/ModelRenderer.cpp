@@ -156,6 +156,7 @@ void ModelRenderer::rasterize(const CoilModelPainter& painter) {
         f.stale = {0, 0, f.frame.imageWidth - 1, f.frame.imageHeight - 1};
         f.staleBackground = f.background;
     }
+    f.clearing = f.stale;
     f.depth.resize(std::size_t(f.frame.imageWidth) * f.frame.imageHeight);
 
     f.pointCount = 0;
@@ -182,7 +183,7 @@ void ModelRenderer::rasterize(const CoilModelPainter& painter) {
 
 namespace {
 
-// The tiles and margin bands of one frame. It keeps the frame alive and
+// The margin bands and tiles of one frame. It keeps the frame alive and
 // marked busy for as long as any thread may still run one of them.
 class FrameTasks final : public SharedTasks {
 public:
@@ -194,11 +195,14 @@ public:
     }
     ~FrameTasks() override { f->busy.store(false, std::memory_order_release); }
 
+    // The margin bands first: quick, they are long done by the time the
+    // tiles run out, unless their worker was descheduled.
     void run(int task) override {
-        if (task < f->tiles)
-            f->fillTile(target, task, f->tileOrder[std::size_t(task)]);
+        const int bands = f->marginBands();
+        if (task < bands)
+            f->clearMargin(target, task);
         else
-            f->clearMargin(target, task - f->tiles);
+            f->fillTile(target, task - bands, f->tileOrder[std::size_t(task - bands)]);
     }
 
 private:
@@ -219,10 +223,14 @@ void ModelRenderer::drawTiles(const std::shared_ptr<ModelFrame>& drawn) {
     std::shared_ptr<ModelFrame> into;
     RasterTarget own;
     bool any = false;
-    for (int task = 0; task < tasks->count(); ++task) {
+    const int bands = f.marginBands();
+    // The tiles first: the bands cost nothing to take over, so their workers
+    // are given the time the tiles take to finish them after all.
+    for (int at = 0; at < tasks->count(); ++at) {
+        const int task = (at + bands) % tasks->count();
         if (tasks->finished(task))
             continue;
-        if (task < f.tiles) {
+        if (task >= bands) {
             if (!copy) {
                 into = freeFrame(&f);
                 copy = into.get();
@@ -233,7 +241,7 @@ void ModelRenderer::drawTiles(const std::shared_ptr<ModelFrame>& drawn) {
                 copy->order.resize(f.order.empty() ? 0 : f.depth.size());
                 own = copy->target();
             }
-            f.fillTile(own, task, takenOrder);
+            f.fillTile(own, task - bands, takenOrder);
         }
         if (tasks->takeOver(task)) {
             ++takenOver;
@@ -265,7 +273,7 @@ void ModelRenderer::assemble(ModelFrame& drawn, const std::shared_ptr<ModelFrame
     // the margin band over (a late worker may still be clearing it there).
     const PixelBox& c = drawn.content;
     for (int y = 0; y < height; ++y) {
-        const bool own = tasks.takenOver(drawn.tiles + y / ModelFrame::marginRows);
+        const bool own = tasks.takenOver(y / ModelFrame::marginRows);
         const auto span = [&](int x0, int x1) {
             if (own)
                 std::fill(pixels + y * stride + x0, pixels + y * stride + x1 + 1, drawn.background);
@@ -281,7 +289,7 @@ void ModelRenderer::assemble(ModelFrame& drawn, const std::shared_ptr<ModelFrame
     }
     // The tiles the workers finished; the others are there already.
     for (int tile = 0; tile < drawn.tiles; ++tile) {
-        if (tasks.takenOver(tile))
+        if (tasks.takenOver(drawn.marginBands() + tile))
             continue;
         const PixelBox box = drawn.tileBox(tile);
         for (int y = box.y0; y <= box.y1; ++y)

@@ -479,10 +479,11 @@ void ModelTest::takenOverTasksLeaveNoTrace_data() {
     QTest::addColumn<bool>("lastTask");
     const CoilViewState report = scenes::reportCoil(720, 440);
     const CoilViewState dense = camera(scenes::turnsPerLayer(120, 3, 720, 440), 10, 30, 2.0, true);
-    QTest::newRow("report coil, a tile") << report << false;
-    QTest::newRow("report coil, a margin band") << report << true;
-    QTest::newRow("dense scene, a tile") << dense << false;
-    QTest::newRow("dense scene, a margin band") << dense << true;
+    // A frame's tasks are its margin bands, then its tiles.
+    QTest::newRow("report coil, a tile") << report << true;
+    QTest::newRow("report coil, a margin band") << report << false;
+    QTest::newRow("dense scene, a tile") << dense << true;
+    QTest::newRow("dense scene, a margin band") << dense << false;
 }
 
 void ModelTest::takenOverTasksLeaveNoTrace() {
