@@ -35,8 +35,8 @@ struct AtFrequency {
 // invalid geometry, a count out of range, or a frequency not finite and positive.
 // The self-resonance also refuses a gap that is not finite and positive, a single
 // turn, a coil larger than a tenth of the wavelength at its free resonance, and
-// rows too large for its grouped model (beyond about 40 layers of long layers, or
-// 95 layers of short ones).
+// windings whose rows of ring sums would take more than a few seconds (about
+// 100,000 turns a layer in a hundred layers); every row of the largest table runs.
 // The functions at a frequency also refuse a coil larger than a tenth of the
 // wavelength (no retardation in the model), and propagate the self-resonance's
 // refusals; their eddy-current solve takes every row, deep and long windings on key

@@ -1,5 +1,6 @@
 #include "coil/GroupedNetwork.h"
 
+#include "coil/AxialSamples.h"
 #include "coil/Constants.h"
 #include "coil/LanczosEigen.h"
 #include "coil/RingCapacitance.h"
@@ -28,7 +29,8 @@ using Eigen::VectorXd;
 class Lattice {
 public:
     Lattice() = default;
-    Lattice(int lo, int size, const std::function<double(int)>& value)
+    template <class Value>
+    Lattice(int lo, int size, const Value& value)
         : lo_(lo)
         , s0_(static_cast<std::size_t>(size) + 1, 0.0)
         , s1_(static_cast<std::size_t>(size) + 1, 0.0) {
@@ -86,6 +88,80 @@ Moments moments(const Lattice& k, int u0, int u1, double uc, int v0, int v1, dou
     }
     return m;
 }
+
+// Layers longer than this take their rows of ring evaluations from samples.
+constexpr int SAMPLED_ROW = 96;
+
+// f at the offsets 0 .. size - 1 (in turn pitches): at every one for a short row; for
+// a long one at the axial samples (every offset up to 32, where close rings see
+// each other sharply) and by the cubic through them between, the field of a ring
+// being smooth on the scale of its distance. The stencils are made once per size.
+class RowSampler {
+public:
+    RowSampler(int size, bool sampled)
+        : size_(std::max(size, 0))
+        , samples_(std::max(size, 1)) {
+        if (!sampled || size_ <= SAMPLED_ROW)
+            return;
+        stencils_.reserve(static_cast<std::size_t>(size_));
+        for (int d = 0; d < size_; ++d)
+            stencils_.push_back(samples_.at(d));
+    }
+    std::vector<double> row(const std::function<double(double)>& f) const {
+        std::vector<double> out(static_cast<std::size_t>(size_));
+        if (stencils_.empty()) {
+            for (int d = 0; d < size_; ++d)
+                out[static_cast<std::size_t>(d)] = f(d);
+            return out;
+        }
+        std::vector<double> at;
+        at.reserve(samples_.points().size());
+        for (const double x : samples_.points())
+            at.push_back(f(x));
+        for (int d = 0; d < size_; ++d) {
+            const AxialSamples::Stencil& st = stencils_[static_cast<std::size_t>(d)];
+            const double* v = at.data() + st.first;
+            out[static_cast<std::size_t>(d)] = st.weight[0] * v[0] + st.weight[1] * v[1] +
+                                               st.weight[2] * v[2] + st.weight[3] * v[3];
+        }
+        return out;
+    }
+
+private:
+    int size_;
+    AxialSamples samples_;
+    std::vector<AxialSamples::Stencil> stencils_;
+};
+
+// Moments of pairs of groups by what they depend on (an offset and two sizes);
+// a pass-through when off.
+class MomentCache {
+public:
+    explicit MomentCache(bool on)
+        : on_(on) {}
+    template <class Compute>
+    Moments operator()(const std::array<int, 3>& key, const Compute& compute) {
+        if (!on_)
+            return compute();
+        for (const auto& [k, m] : entries_)
+            if (k == key)
+                return m;
+        entries_.push_back({key, compute()});
+        return entries_.back().second;
+    }
+
+private:
+    bool on_;
+    std::vector<std::pair<std::array<int, 3>, Moments>> entries_;
+};
+
+// One layer pair's energies before the unknowns' weights: per pair of groups (in
+// winding order within the layers), the charge moments m00, m01, m10, m11 and the
+// inductances between their left and right charge nodes.
+struct Block {
+    std::vector<double> charge;
+    std::vector<double> wire;
+};
 
 // A run of neighbouring turns of one layer, in winding order.
 struct Group {
@@ -182,12 +258,15 @@ LayerReduction everyLayer(int layers) {
     return r;
 }
 
-LayerReduction keyLayers(int layers, int endLayers, int innerPairs) {
-    LayerReduction r = everyLayer(layers);
+std::vector<int> keyLayerSet(int layers, int endLayers, int innerPairs) {
+    std::vector<int> keys;
     const int inner0 = std::min(endLayers, layers);
     const int inner1 = std::max(inner0, layers - endLayers);
-    if (innerPairs < 1 || inner1 - inner0 <= 2 * innerPairs)
-        return r;
+    if (innerPairs < 1 || inner1 - inner0 <= 2 * innerPairs) {
+        for (int k = 0; k < layers; ++k)
+            keys.push_back(k);
+        return keys;
+    }
     // A pair of neighbouring layers at every step: a key of each parity.
     std::vector<bool> key(static_cast<std::size_t>(layers), false);
     for (int k = 0; k < layers; ++k)
@@ -198,10 +277,15 @@ LayerReduction keyLayers(int layers, int endLayers, int innerPairs) {
         key[static_cast<std::size_t>(first)] = true;
         key[static_cast<std::size_t>(std::min(first + 1, layers - 1))] = true;
     }
-    r.keys.clear();
     for (int k = 0; k < layers; ++k)
         if (key[static_cast<std::size_t>(k)])
-            r.keys.push_back(k);
+            keys.push_back(k);
+    return keys;
+}
+
+LayerReduction keyLayers(int layers, int endLayers, int innerPairs) {
+    LayerReduction r = everyLayer(layers);
+    r.keys = keyLayerSet(layers, endLayers, innerPairs);
     return r;
 }
 
@@ -252,13 +336,20 @@ NetworkResonance reducedResonance(const LayeredWinding& w, int groupsPerLayer,
     const int m = static_cast<int>(groups.size());
 
     const int lb = c - 1; // in-layer branches per layer, branch v at z = (v + 1) p
+    const bool sampled = reduction.sampledRows;
+    const RowSampler turnRows(c, sampled), branchRows(lb, sampled),
+        imageRows(w.planeZMm ? 2 * c - 1 : 0, sampled);
     // The change from layer k - 1 into layer k, at the end turn between the radii.
     const auto changeRadius = [&](int k) { return 0.5 * (radius(k - 1) + radius(k)); };
     const auto changeZ = [&](int k) { return (k % 2 == 1 ? c - 0.5 : 0.5) * p; };
     const auto changeRow = [&](int k, int l) {
-        return Lattice(0, lb, [&](int v) {
-            return ringMutualUh(changeRadius(k), radius(l), changeZ(k) - (v + 1) * p);
-        });
+        // By the distance e of branch v from the change's end of the layer: the change
+        // sits (e + 1/2) p from it.
+        const std::vector<double> row = branchRows.row(
+            [&](double e) { return ringMutualUh(changeRadius(k), radius(l), (e + 0.5) * p); });
+        const bool top = k % 2 == 1;
+        return Lattice(0, lb,
+                       [&](int v) { return row[static_cast<std::size_t>(top ? lb - 1 - v : v)]; });
     };
 
     // Unknowns: the charge nodes; the enamel charge along each layer at the
@@ -405,67 +496,72 @@ NetworkResonance reducedResonance(const LayeredWinding& w, int groupsPerLayer,
     // and the branch inductances between their charge nodes X_0 .. X_(m-1) (X_m = 0
     // at the open end; X_0 the charge from ground, 0 when the coil floats). One
     // layer pair at a time, so memory stays a few rows of the layer.
-    for (const LayerPair& sample : reduction.pairs) {
-
-        const int k = sample.lower;
-        const int l = sample.upper;
-        // A pair of different layers stands for both orders: the energies are
-        // symmetric, and the matrices are made so below.
-        const double weight = (k != l ? 2.0 : 1.0) * sample.weight;
+    const int groupPairs = groupsPerLayer * groupsPerLayer;
+    const auto computeBlock = [&](int k, int l, Block& out) {
+        out.charge.assign(static_cast<std::size_t>(4 * groupPairs), 0.0);
+        out.wire.assign(static_cast<std::size_t>(4 * groupPairs), 0.0);
         // Coaxial rings see each other alike at +-z.
-        std::vector<double> row(static_cast<std::size_t>(c));
-        for (int d = 0; d < c; ++d)
-            row[static_cast<std::size_t>(d)] =
-                k == l && d == 0 ? ringPotentialPerPf(radius(k), radius(k), a)
-                                 : ringPotentialPerPf(radius(k), radius(l), d * p);
+        std::vector<double> row = turnRows.row([&](double d) {
+            return k == l && d == 0.0 ? ringPotentialPerPf(radius(k), radius(k), a)
+                                      : ringPotentialPerPf(radius(k), radius(l), d * p);
+        });
         const Lattice air(-(c - 1), 2 * c - 1,
                           [&row](int d) { return row[static_cast<std::size_t>(std::abs(d))]; });
         // z_u + z_v - 2 z_plane = (u + v + 1) p - 2 z_plane.
+        const std::vector<double> imageRow = w.planeZMm ? imageRows.row([&](double s) {
+            return -ringPotentialPerPf(radius(k), radius(l), (s + 1) * p - 2.0 * *w.planeZMm);
+        })
+                                                        : std::vector<double>();
         const Lattice image =
-            w.planeZMm ? Lattice(0, 2 * c - 1,
-                                 [&](int s) {
-                                     return -ringPotentialPerPf(radius(k), radius(l),
-                                                                (s + 1) * p - 2.0 * *w.planeZMm);
-                                 })
-                       : Lattice();
-        if (lb > 0) {
-            row.resize(static_cast<std::size_t>(lb));
-            for (int d = 0; d < lb; ++d)
-                row[static_cast<std::size_t>(d)] = k == l && d == 0
-                                                       ? ringSelfUh(radius(k), a)
-                                                       : ringMutualUh(radius(k), radius(l), d * p);
-        }
+            w.planeZMm
+                ? Lattice(0, 2 * c - 1,
+                          [&imageRow](int s) { return imageRow[static_cast<std::size_t>(s)]; })
+                : Lattice();
+        if (lb > 0)
+            row = branchRows.row([&](double d) {
+                return k == l && d == 0.0 ? ringSelfUh(radius(k), a)
+                                          : ringMutualUh(radius(k), radius(l), d * p);
+            });
         const Lattice wire =
             lb > 0 ? Lattice(-(lb - 1), 2 * lb - 1,
                              [&row](int d) { return row[static_cast<std::size_t>(std::abs(d))]; })
                    : Lattice();
         const Lattice changeKl = lb > 0 && k > 0 ? changeRow(k, l) : Lattice();
         const Lattice changeLk = lb > 0 && l > 0 && l != k ? changeRow(l, k) : Lattice();
-        // changeOf(x, y): the change into layer x against the branches of layer y.
+        // changeOf(x): the change into layer x against the branches of the other layer.
         const auto changeOf = [&](int x) -> const Lattice& { return x == k ? changeKl : changeLk; };
 
-        const auto pair = [&](int i, int j) {
+        // Two groups' moments depend on their sizes and offset alone (their sum for
+        // the mirror image): most pairs of groups repeat another's.
+        MomentCache airMoments(sampled), imageMoments(sampled), wireMoments(sampled);
+        const auto pair = [&](int i, int j, std::size_t at) {
             const Group& g = groups[static_cast<std::size_t>(i)];
             const Group& h = groups[static_cast<std::size_t>(j)];
             const double gc = 0.5 * (g.u0 + g.u1), hc = 0.5 * (h.u0 + h.u1);
-            Moments s = moments(air, g.u0, g.u1, gc, h.u0, h.u1, hc, false);
+            Moments s = airMoments({g.u0 - h.u0, g.n, h.n}, [&] {
+                return moments(air, g.u0, g.u1, gc, h.u0, h.u1, hc, false);
+            });
             if (w.planeZMm) {
-                const Moments t = moments(image, g.u0, g.u1, gc, h.u0, h.u1, hc, true);
+                const Moments t = imageMoments({g.u0 + h.u0, g.n, h.n}, [&] {
+                    return moments(image, g.u0, g.u1, gc, h.u0, h.u1, hc, true);
+                });
                 s.m00 += t.m00;
                 s.m01 += t.m01;
                 s.m10 += t.m10;
                 s.m11 += t.m11;
             }
-            addCharge(2 * i, 2 * j, weight * s.m00);
-            addCharge(2 * i, 2 * j + 1, weight * s.m01);
-            addCharge(2 * i + 1, 2 * j, weight * s.m10);
-            addCharge(2 * i + 1, 2 * j + 1, weight * s.m11);
+            out.charge[at] = s.m00;
+            out.charge[at + 1] = s.m01;
+            out.charge[at + 2] = s.m10;
+            out.charge[at + 3] = s.m11;
 
             double to[2][2] = {{0.0, 0.0}, {0.0, 0.0}}; // [g left/right][h left/right]
             const double gw[2][2] = {{g.left0, g.left1}, {g.right0, g.right1}};
             const double hw[2][2] = {{h.left0, h.left1}, {h.right0, h.right1}};
             if (lb > 0) {
-                const Moments b = moments(wire, g.l0, g.l1, g.lc, h.l0, h.l1, h.lc, false);
+                const Moments b = wireMoments({g.l0 - h.l0, g.l1 - g.l0, h.l1 - h.l0}, [&] {
+                    return moments(wire, g.l0, g.l1, g.lc, h.l0, h.l1, h.lc, false);
+                });
                 for (int x = 0; x < 2; ++x)
                     for (int y = 0; y < 2; ++y)
                         to[x][y] += gw[x][0] * hw[y][0] * b.m00 + gw[x][0] * hw[y][1] * b.m01 +
@@ -490,15 +586,38 @@ NetworkResonance reducedResonance(const LayeredWinding& w, int groupsPerLayer,
                                                   changeZ(g.layer) - changeZ(h.layer));
             for (int x = 0; x < 2; ++x)
                 for (int y = 0; y < 2; ++y)
-                    if (i + x < m && j + y < m)
-                        addInductance(i + x, j + y, weight * to[x][y]);
+                    out.wire[at + static_cast<std::size_t>(2 * x + y)] = to[x][y];
         };
+        for (int gi = 0; gi < groupsPerLayer; ++gi)
+            for (int hj = 0; hj < groupsPerLayer; ++hj)
+                pair(k * groupsPerLayer + gi, l * groupsPerLayer + hj,
+                     4 * static_cast<std::size_t>(gi * groupsPerLayer + hj));
+    };
+    const auto contract = [&](int k, int l, const Block& b, double weight) {
         for (int gi = 0; gi < groupsPerLayer; ++gi)
             for (int hj = 0; hj < groupsPerLayer; ++hj) {
                 const int i = k * groupsPerLayer + gi;
                 const int j = l * groupsPerLayer + hj;
-                pair(i, j);
+                const std::size_t at = 4 * static_cast<std::size_t>(gi * groupsPerLayer + hj);
+                addCharge(2 * i, 2 * j, weight * b.charge[at]);
+                addCharge(2 * i, 2 * j + 1, weight * b.charge[at + 1]);
+                addCharge(2 * i + 1, 2 * j, weight * b.charge[at + 2]);
+                addCharge(2 * i + 1, 2 * j + 1, weight * b.charge[at + 3]);
+                for (int x = 0; x < 2; ++x)
+                    for (int y = 0; y < 2; ++y)
+                        if (i + x < m && j + y < m)
+                            addInductance(i + x, j + y,
+                                          weight *
+                                              b.wire[at + static_cast<std::size_t>(2 * x + y)]);
             }
+    };
+    Block block;
+    for (const LayerPair& sample : reduction.pairs) {
+        // A pair of different layers stands for both orders: the energies are
+        // symmetric, and the matrices are made so below.
+        computeBlock(sample.lower, sample.upper, block);
+        contract(sample.lower, sample.upper, block,
+                 (sample.lower != sample.upper ? 2.0 : 1.0) * sample.weight);
     }
 
     u = 0.5 * (u + u.transpose()).eval();

@@ -49,6 +49,9 @@ struct LayerPair {
 struct LayerReduction {
     std::vector<int> keys; // ascending, of both parities
     std::vector<LayerPair> pairs;
+    // Long layers' rows of ring evaluations from axial samples (interpolated
+    // between them) instead of at every turn.
+    bool sampledRows = false;
     // The keys and weights of layer k, among the keys up to lastLayer.
     std::vector<std::pair<int, double>> hat(int k, int lastLayer) const;
 };
@@ -60,6 +63,8 @@ LayerReduction everyLayer(int layers);
 // end, and inside, about `innerPairs` evenly spaced pairs of neighbouring layers
 // (a key of each parity); every pair of layers once.
 LayerReduction keyLayers(int layers, int endLayers, int innerPairs);
+// Those keys alone, ascending.
+std::vector<int> keyLayerSet(int layers, int endLayers, int innerPairs);
 
 // The Rayleigh-Ritz solution of the grouped model restricted by `reduction`: above
 // the grouped model's resonances, and equal to them for everyLayer.

@@ -4,9 +4,11 @@
 #include "coil/Finite.h"
 #include "coil/FrequencyResponse.h"
 #include "coil/GroupedNetwork.h"
+#include "coil/LayerPairRule.h"
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 namespace coil {
 
@@ -35,6 +37,17 @@ constexpr int MAX_EXACT_TURNS = 1500;
 constexpr int END_KEY_LAYERS = 10;
 constexpr int INNER_KEY_PAIRS = 8;
 constexpr double MAX_KEYED_WORK = 2.5e6;
+// Deeper still, the same keys, and the sum over the pairs of layers as a quadrature
+// (LayerPairRule.h) with rows of ring evaluations sampled along long layers: within
+// 0.001 % of every pair summed where both run. The modes of least energy (charge
+// moved between touching layers) cancel to a few parts in 10^7 of the largest
+// terms, so the rule is held that tight; should rounding still leave the energy
+// matrix indefinite, a tighter rule is taken.
+constexpr double DEEP_TOLERANCE = 1e-5;
+constexpr double DEEP_RETRY_TOLERANCE = 1e-7;
+// Each pair of layers of the rule costs about (turns a layer + 250) ring
+// evaluations' worth; beyond this the row would take more than a few seconds.
+constexpr double MAX_DEEP_WORK = 2e8;
 
 std::optional<double> planeBelowStart(std::optional<double> gapMm) {
     if (!gapMm)
@@ -66,7 +79,21 @@ NetworkResonance resonance(const LayeredWinding& w) {
     const int keyedGroups = std::min(w.perLayer, MIN_GROUPS);
     if (double(layers) * layers * (w.perLayer + 250.0) <= MAX_KEYED_WORK)
         return reducedResonance(w, keyedGroups, keyLayers(layers, END_KEY_LAYERS, INNER_KEY_PAIRS));
-    throw std::invalid_argument("winding too large for the self-resonance model");
+    const double radiusLayers = w.radiiMm.front() / w.pitchMm;
+    const auto deep = [&](double tolerance) {
+        const LayerReduction rule =
+            sampledKeyLayers(layers, END_KEY_LAYERS, INNER_KEY_PAIRS, radiusLayers, tolerance);
+        if (double(rule.pairs.size()) * (w.perLayer + 250.0) > MAX_DEEP_WORK)
+            throw std::invalid_argument("winding too large for the self-resonance model");
+        return reducedResonance(w, keyedGroups, rule);
+    };
+    try {
+        return deep(DEEP_TOLERANCE);
+    } catch (const std::invalid_argument& e) {
+        if (std::string(e.what()) != "self-resonance beyond the model's range")
+            throw;
+    }
+    return deep(DEEP_RETRY_TOLERANCE);
 }
 
 // The network is quasi-static: refuse a coil larger than a tenth of the

@@ -6,6 +6,7 @@
 #include "coil/EnamelCapacitance.h"
 #include "coil/FrequencyResponse.h"
 #include "coil/GroupedNetwork.h"
+#include "coil/LayerPairRule.h"
 #include "coil/MirrorCholesky.h"
 #include "coil/RingCapacitance.h"
 #include "coil/TurnLayout.h"
@@ -76,6 +77,14 @@ private slots:
     void keyLayersAgainstEveryLayer_data();
     void keyLayersAgainstEveryLayer();
     void deepRowAgainstExact();
+    void latticeRuleSums_data();
+    void latticeRuleSums();
+    void layerPairRuleAgainstEveryPair_data();
+    void layerPairRuleAgainstEveryPair();
+    void layerPairRuleAgainstExact_data();
+    void layerPairRuleAgainstExact();
+    void deepRowsConverge_data();
+    void deepRowsConverge();
     void publishedMeasurements_data();
     void publishedMeasurements();
     void rejections_data();
@@ -366,6 +375,129 @@ void TestSelfResonance::deepRowAgainstExact() {
     QVERIFY(near(s.freeHz, exact.freeHz, 0.01));
 }
 
+void TestSelfResonance::latticeRuleSums_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<double>("pole"); // f(j) = 1 / (j + pole)
+    QTest::newRow("few points, every one") << 6 << 0.5;
+    QTest::newRow("pole a length away") << 400 << 400.0;
+    QTest::newRow("pole two lengths away") << 5000 << 10000.0;
+    QTest::newRow("pole half a length away") << 1000 << 500.0;
+}
+
+void TestSelfResonance::latticeRuleSums() {
+    QFETCH(int, count);
+    QFETCH(double, pole);
+    const double tolerance = 1e-6;
+    const auto rule = latticeRule(count, ellipseBeyond(pole, count - 1), tolerance);
+    double exact = 0.0, summed = 0.0, weights = 0.0, cubic = 0.0, cubicExact = 0.0;
+    for (int j = 0; j < count; ++j) {
+        exact += 1.0 / (j + pole);
+        cubicExact += std::pow(j - 0.3 * count, 3);
+    }
+    for (const auto& [j, weight] : rule) {
+        QVERIFY(j >= 0 && j < count);
+        summed += weight * 1.0 / (j + pole);
+        weights += weight;
+        cubic += weight * std::pow(j - 0.3 * count, 3);
+    }
+    QVERIFY(int(rule.size()) <= std::max(count, 12));
+    QVERIFY(near(weights, count, 1e-13));
+    if (rule.size() >= 4)
+        QVERIFY(std::fabs(cubic - cubicExact) <= 1e-9 * std::pow(count, 4));
+    QVERIFY(near(summed, exact, tolerance));
+}
+
+void TestSelfResonance::layerPairRuleAgainstEveryPair_data() {
+    QTest::addColumn<CoilGeometry>("g");
+    QTest::addColumn<int>("layers");
+    QTest::addColumn<double>("gap"); // 0: no plane
+    // The quadrature over the layer pairs against every pair summed, on the same
+    // key layers; rows of thousands of turns sampled along the layer.
+    const CoilGeometry largest{25, 100, 1000, 0.1, 0.1};
+    QTest::newRow("bare 0.1 mm, 120 layers of 1000") << largest << 120 << 0.0;
+    QTest::newRow("bare 0.1 mm, 120 layers of 1000, plane") << largest << 120 << 2.0;
+    QTest::newRow("enamelled 0.1 mm, 200 layers of 100")
+        << CoilGeometry{20, 12, 120, 0.1, 0.12} << 200 << 0.0;
+    QTest::newRow("enamelled 0.45 mm, 160 layers of 25")
+        << CoilGeometry{20, 12.5, 80, 0.45, 0.5} << 160 << 5.0;
+}
+
+void TestSelfResonance::layerPairRuleAgainstEveryPair() {
+    QFETCH(CoilGeometry, g);
+    QFETCH(int, layers);
+    QFETCH(double, gap);
+    const LayeredWinding w =
+        multilayerWinding(g, layers, gap > 0 ? std::optional(gap) : std::nullopt);
+    const LayerReduction rule = sampledKeyLayers(layers, 10, 8, w.radiiMm[0] / w.pitchMm, 1e-5);
+    const LayerReduction every = keyLayers(layers, 10, 8);
+    QCOMPARE(rule.keys, every.keys);
+    QVERIFY(rule.pairs.size() <= every.pairs.size());
+    const NetworkResonance sampled = reducedResonance(w, 8, rule);
+    const NetworkResonance summed = reducedResonance(w, 8, every);
+    qInfo("%zu of %zu layer pairs: grounded %+.5f %%, free %+.5f %%", rule.pairs.size(),
+          every.pairs.size(), 100 * (sampled.groundedHz / summed.groundedHz - 1),
+          100 * (sampled.freeHz / summed.freeHz - 1));
+    QVERIFY(near(sampled.groundedHz, summed.groundedHz, 1e-4));
+    QVERIFY(near(sampled.freeHz, summed.freeHz, 1e-4));
+}
+
+void TestSelfResonance::layerPairRuleAgainstExact_data() {
+    QTest::addColumn<CoilGeometry>("g");
+    QTest::addColumn<int>("layers");
+    QTest::addColumn<double>("gap"); // 0: no plane
+    // 1,500 turns in 100 layers, the most the exact network takes.
+    QTest::newRow("bare 1 mm, 100 layers of 15") << CoilGeometry{20, 15, 100, 1, 1} << 100 << 0.0;
+    QTest::newRow("enamelled 0.45 mm, 100 layers of 15")
+        << CoilGeometry{20, 7.5, 50, 0.45, 0.5} << 100 << 0.0;
+    QTest::newRow("enamelled 0.45 mm, 100 layers of 15, plane")
+        << CoilGeometry{20, 7.5, 50, 0.45, 0.5} << 100 << 3.0;
+}
+
+void TestSelfResonance::layerPairRuleAgainstExact() {
+    QFETCH(CoilGeometry, g);
+    QFETCH(int, layers);
+    QFETCH(double, gap);
+    const LayeredWinding w =
+        multilayerWinding(g, layers, gap > 0 ? std::optional(gap) : std::nullopt);
+    const NetworkResonance deep =
+        reducedResonance(w, 8, sampledKeyLayers(layers, 10, 8, w.radiiMm[0] / w.pitchMm, 1e-5));
+    const NetworkResonance exact = networkResonance(exactNetwork(w));
+    qInfo("layer-pair rule against the exact network: grounded %+.3f %%, free %+.3f %%",
+          100 * (deep.groundedHz / exact.groundedHz - 1), 100 * (deep.freeHz / exact.freeHz - 1));
+    QVERIFY(near(deep.groundedHz, exact.groundedHz, 0.01));
+    QVERIFY(near(deep.freeHz, exact.freeHz, 0.01));
+}
+
+void TestSelfResonance::deepRowsConverge_data() {
+    QTest::addColumn<CoilGeometry>("g");
+    QTest::addColumn<int>("layers");
+    QTest::newRow("bare 0.1 mm, 1000 layers of 1000")
+        << CoilGeometry{25, 100, 1000, 0.1, 0.1} << 1000;
+    QTest::newRow("enamelled 0.1 mm, 1000 layers of 100")
+        << CoilGeometry{20, 12, 120, 0.1, 0.12} << 1000;
+}
+
+void TestSelfResonance::deepRowsConverge() {
+    // Rows far beyond every pair summed: the engine's answer against a rule a
+    // hundred times tighter, and against twice the key layers.
+    QFETCH(CoilGeometry, g);
+    QFETCH(int, layers);
+    const SelfResonance s = multilayerSelfResonance(g, layers);
+    const LayeredWinding w = multilayerWinding(g, layers);
+    const double radius = w.radiiMm[0] / w.pitchMm;
+    const NetworkResonance tighter =
+        reducedResonance(w, 8, sampledKeyLayers(layers, 10, 8, radius, 1e-7));
+    const NetworkResonance keys =
+        reducedResonance(w, 8, sampledKeyLayers(layers, 20, 16, radius, 1e-5));
+    qInfo("tighter rule %+.5f %%, twice the keys %+.4f %% (grounded)",
+          100 * (tighter.groundedHz / s.groundedHz - 1),
+          100 * (keys.groundedHz / s.groundedHz - 1));
+    QVERIFY(near(tighter.groundedHz, s.groundedHz, 1e-4));
+    QVERIFY(near(tighter.freeHz, s.freeHz, 1e-4));
+    QVERIFY(near(keys.groundedHz, s.groundedHz, 0.002));
+    QVERIFY(near(keys.freeHz, s.freeHz, 0.002));
+}
+
 void TestSelfResonance::publishedMeasurements_data() {
     QTest::addColumn<CoilGeometry>("g");
     QTest::addColumn<int>("turns");
@@ -423,11 +555,10 @@ void TestSelfResonance::rejections_data() {
     QTest::newRow("zero gap") << 0 << d << 2 << 0.0 << gapMessage;
     QTest::newRow("negative gap") << 1 << d << 5 << -1.0 << gapMessage;
     QTest::newRow("infinite gap") << 0 << d << 2 << Inf << gapMessage;
-    const QString tooLarge = "winding too large for the self-resonance model";
-    QTest::newRow("a thousand layers")
-        << 0 << CoilGeometry{25, 100, 1000, 0.1, 0.1} << 1000 << NaN << tooLarge;
-    QTest::newRow("long layers, many of them")
-        << 0 << CoilGeometry{20, 2000, 50, 0.45, 0.5} << 40 << NaN << tooLarge;
+    // 100,000 turns in each of 100 layers: minutes of ring sums.
+    QTest::newRow("very long layers, many of them")
+        << 0 << CoilGeometry{20, 10000, 10, 0.1, 0.1} << 100 << NaN
+        << "winding too large for the self-resonance model";
     // Ten turns of the longest Pettit coil: 0.19 wavelengths long at resonance.
     QTest::newRow("beyond a tenth of the wavelength")
         << 1 << CoilGeometry{35.27, 323.9, 1.83, 1.83, 1.83} << 10 << NaN
