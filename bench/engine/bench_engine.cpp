@@ -179,6 +179,21 @@ void srfKeyLayers(benchmark::State& state) {
 }
 BENCHMARK(srfKeyLayers)->Args({80, 25})->Args({94, 16})->Unit(benchmark::kMillisecond);
 
+void srfLargestRowDeep(benchmark::State& state) {
+    // Rows of the largest table too deep to sum every pair of layers: the quadrature
+    // over the layer pairs, 100 to 10,000 layers of 1,000 turns.
+    const int layers = static_cast<int>(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(coil::multilayerSelfResonance(LARGEST, layers));
+    state.counters["turns"] = double(layers) * coil::turnsPerLayer(LARGEST);
+}
+BENCHMARK(srfLargestRowDeep)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
 void projectRoundTrip(benchmark::State& state) {
     coil::ProjectDocument p;
     p.wires.assign(1000, coil::WireSpec{QStringLiteral("Cu 0.315 mm"), 0.315, 0.371});
