@@ -144,7 +144,7 @@ public:
         if (!on_)
             return compute();
         for (const auto& [k, m] : entries_)
-            if (k == key)
+            if (k[0] == key[0] && k[1] == key[1] && k[2] == key[2])
                 return m;
         entries_.push_back({key, compute()});
         return entries_.back().second;

@@ -20,6 +20,9 @@ constexpr int MAX_NODES = 12;
 constexpr int NEAR_CELLS = 6;
 // Panels of the layer distance grow by this factor.
 constexpr double DISTANCE_GROWTH = 2.0;
+// Cells farther apart than the near ones hold less of the energy: their rules may
+// be this much looser.
+constexpr double FAR_LOOSER = 10.0;
 // Runs of layers take a product rule when this many times their length apart.
 constexpr double SEPARATION = 1.0;
 
@@ -150,11 +153,12 @@ LayerReduction sampledKeyLayers(int layers, int endLayers, int innerPairs, doubl
     };
     // Along the winding a pair of cells changes with the radii, analytic up to the
     // axis, radiusCells below the first cell.
+    double ruleTolerance = tolerance;
     const auto alongRule = [&](const Run& run, double farther) {
         const double length = run.last - run.first;
         const double rho = std::min(ellipseBeyond(run.first + radiusCells, length),
                                     ellipseBeyond(farther, length));
-        std::vector<std::pair<int, double>> rule = latticeRule(count(run), rho, tolerance);
+        std::vector<std::pair<int, double>> rule = latticeRule(count(run), rho, ruleTolerance);
         for (auto& node : rule)
             node.first += run.first;
         return rule;
@@ -178,6 +182,7 @@ LayerReduction sampledKeyLayers(int layers, int endLayers, int innerPairs, doubl
                 ordered(c, e, weight);
     }
 
+    ruleTolerance = FAR_LOOSER * tolerance;
     // Cells farther apart. Runs well apart: a product of rules along them.
     const auto product = [&](const Run& p, const Run& q, double distance) {
         for (const auto& [c, wc] : alongRule(p, distance))
@@ -202,7 +207,7 @@ LayerReduction sampledKeyLayers(int layers, int endLayers, int innerPairs, doubl
                 const int b = step > 0 ? std::min(reach, to) : std::max(-reach, to);
                 const Run span{std::min(a, b), std::max(a, b)};
                 for (const auto& [j, wd] : latticeRule(
-                         count(span), ellipseBeyond(near, span.last - span.first), tolerance))
+                         count(span), ellipseBeyond(near, span.last - span.first), ruleTolerance))
                     sumAt(span.first + j, wd);
                 a = b + step;
             }

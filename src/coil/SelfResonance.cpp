@@ -41,8 +41,9 @@ constexpr double MAX_KEYED_WORK = 2.5e6;
 // (LayerPairRule.h) with rows of ring evaluations sampled along long layers: within
 // 0.001 % of every pair summed where both run. The modes of least energy (charge
 // moved between touching layers) cancel to a few parts in 10^7 of the largest
-// terms, so the rule is held that tight; should rounding still leave the energy
-// matrix indefinite, a tighter rule is taken.
+// terms, so the rule is held that tight (10 times looser beyond the near cells);
+// should rounding still leave the energy matrix indefinite, a tighter rule is
+// taken.
 constexpr double DEEP_TOLERANCE = 1e-5;
 constexpr double DEEP_RETRY_TOLERANCE = 1e-7;
 // Each pair of layers of the rule costs about (turns a layer + 250) ring
