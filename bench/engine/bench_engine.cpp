@@ -301,15 +301,48 @@ coil::TwoTerminal benchTwoTerminal(int layers) {
                         : coil::multilayerTwoTerminal(coil::CoilGeometry{}, layers);
 }
 
+// The sweeps build their frequency model themselves, as a two-terminal without one
+// would have them.
+coil::TwoTerminal withoutModel(coil::TwoTerminal t) {
+    t.model.reset();
+    return t;
+}
+
 void frequencySweepRow(benchmark::State& state) {
-    const coil::TwoTerminal t = benchTwoTerminal(static_cast<int>(state.range(0)));
+    const coil::TwoTerminal t = withoutModel(benchTwoTerminal(static_cast<int>(state.range(0))));
     for (auto _ : state)
         benchmark::DoNotOptimize(coil::frequencySweep(t));
 }
-BENCHMARK(frequencySweepRow)->Arg(1)->Arg(15)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(frequencySweepRow)
+    ->Arg(1)
+    ->Arg(5)
+    ->Arg(15)
+    ->Arg(30)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The largest table's rows of 10 to 10,000 layers of 1,000 turns: their sweep over
+// 10 kHz to 1 MHz, a band set by hand so that rows the self-resonance refuses are
+// timed too (the cost is the frequency model's; the capacitance only shapes the
+// terminals' values).
+void frequencySweepLargestRow(benchmark::State& state) {
+    const int layers = static_cast<int>(state.range(0));
+    const coil::SelfResonance band{1e6, 1.2e6, 1.0, 1.0};
+    const coil::TwoTerminal t{LARGEST, true, layers, band, 1.0, nullptr};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(coil::frequencySweep(t));
+    state.counters["turns"] = layers * coil::turnsPerLayer(LARGEST);
+}
+BENCHMARK(frequencySweepLargestRow)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void spiceLadderRow(benchmark::State& state) {
-    const coil::TwoTerminal t = benchTwoTerminal(static_cast<int>(state.range(0)));
+    const coil::TwoTerminal t = withoutModel(benchTwoTerminal(static_cast<int>(state.range(0))));
     for (auto _ : state)
         benchmark::DoNotOptimize(coil::fitSpiceLadder(t));
 }

@@ -3,6 +3,7 @@
 #include "coil/AccurateInductance.h"
 #include "coil/ComplexBessel.h"
 #include "coil/Constants.h"
+#include "coil/EddyScattering.h"
 #include "coil/Finite.h"
 #include "coil/KeyLatticeScattering.h"
 #include "coil/KeyLayerScattering.h"
@@ -45,9 +46,61 @@ void requireFrequency(const WireLattice& t, const CoilGeometry& g, double hz) {
         throw std::invalid_argument("frequency beyond the quasi-static range");
 }
 
-WindingImpedance impedance(const WireLattice& t, const KeyLayers& keys,
-                           const std::optional<KeyLayers>& turns, double dcUh, double hz,
-                           SourceSum sum) {
+// The eddy-current solve of the winding: on key turns, key layers or every wire.
+std::unique_ptr<const EddyScattering> eddyScattering(const WireLattice& t, const KeyLayers& keys,
+                                                     const std::optional<KeyLayers>& turns,
+                                                     SourceSum sum) {
+    if (turns)
+        return keyLatticeScattering(t, keys, *turns,
+                                    sourceHarmonicsAtTurns(t, keys.layers(), turns->layers()));
+    if (keys.reduced())
+        return keyLayerScattering(t, keys, sourceHarmonicsAt(t, keys.layers()));
+    return latticeScattering(t, sourceHarmonics(t, sum));
+}
+
+KeyLayers solvedLayers(int layers, SourceSum sum, LayerSolve solve) {
+    // The all-pairs field sum is a check of the grouped one on the full solve.
+    const bool every = solve == LayerSolve::Every || sum == SourceSum::Direct;
+    return every                            ? KeyLayers::every(layers)
+           : solve == LayerSolve::DenseKeys ? KeyLayers::dense(layers)
+                                            : KeyLayers(layers);
+}
+
+} // namespace
+
+AcModel::AcModel(const CoilGeometry& g, bool multilayer, int count, SourceSum sum, LayerSolve solve,
+                 std::optional<double> checkHz)
+    : geometry_(g)
+    , multilayer_(multilayer)
+    , count_(count)
+    , defaultSolve_(sum == SourceSum::Grouped && solve == LayerSolve::Keys)
+    , lattice_(multilayer ? multilayerLattice(g, count) : singleLayerLattice(g, count)) {
+    const WireLattice& t = lattice_;
+    const KeyLayers keys = multilayer ? solvedLayers(count, sum, solve) : KeyLayers(1);
+    const std::optional<KeyLayers> turns = keyTurns(t, sum, solve);
+    requireTurns(t, keys, turns);
+    if (checkHz)
+        requireFrequency(t, g, *checkHz);
+    dcUh_ = multilayer ? accurateMultilayerUh(g, count) : accurateSingleLayerUh(g, count);
+    // The wire's resistance follows the helix (as the DC column does), the fields the rings.
+    for (int k = 0; k < t.layers; ++k) {
+        wireM_ += std::hypot(2.0 * PI * t.radius(k), t.turnPitchMm) * 1e-3 * t.perLayer;
+        ringsM_ += 2.0 * PI * t.radius(k) * 1e-3 * t.perLayer;
+    }
+    eddy_ = eddyScattering(t, keys, turns, sum);
+}
+
+AcModel::~AcModel() = default;
+AcModel::AcModel(AcModel&&) noexcept = default;
+AcModel& AcModel::operator=(AcModel&&) noexcept = default;
+
+bool AcModel::isOf(const CoilGeometry& g, bool multilayer, int count) const {
+    return defaultSolve_ && multilayer == multilayer_ && count == count_ && g == geometry_;
+}
+
+WindingImpedance AcModel::at(double hz) const {
+    const WireLattice& t = lattice_;
+    requireFrequency(t, geometry_, hz);
     const double a = t.wireRadiusMm;
     const double rho = COPPER_RESISTIVITY * 1e-6;                  // ohm m
     const double deltaMm = 1e3 * std::sqrt(rho / (PI * hz * MU0)); // skin depth
@@ -60,58 +113,27 @@ WindingImpedance impedance(const WireLattice& t, const KeyLayers& keys,
     const double x2 = x * x;
     const double internal = x2 > 0.0 ? skin.imag() / (0.25 * x2) : 1.0;
 
-    // The wire's resistance follows the helix (as the DC column does), the fields the rings.
-    double wireM = 0.0;
-    double ringsM = 0.0;
-    for (int k = 0; k < t.layers; ++k) {
-        wireM += std::hypot(2.0 * PI * t.radius(k), t.turnPitchMm) * 1e-3 * t.perLayer;
-        ringsM += 2.0 * PI * t.radius(k) * 1e-3 * t.perLayer;
-    }
-
-    std::array<std::complex<double>, HARMONIC_ORDERS> response{};
+    HarmonicResponse response{};
     for (int n = 1; n <= HARMONIC_ORDERS; ++n)
         response[n - 1] = multipoleResponse(n, x);
-    std::complex<double> eddy;
-    if (turns)
-        eddy = keyLatticeEddyReaction(
-            t, keys, *turns, sourceHarmonicsAtTurns(t, keys.layers(), turns->layers()), response);
-    else if (keys.reduced())
-        eddy = keyLayerEddyReaction(t, keys, sourceHarmonicsAt(t, keys.layers()), response);
-    else
-        eddy = eddyReaction(t, sourceHarmonics(t, sum), response);
+    const std::complex<double> eddy = eddy_->reaction(response);
 
     const double omega = 2.0 * PI * hz;
-    const double r = wireM * perMetre * skin.real() - omega * eddy.imag() * 1e-6;
-    const double l = dcUh - ringsM * MU0 / (8.0 * PI) * (1.0 - internal) * 1e6 + eddy.real();
+    const double r = wireM_ * perMetre * skin.real() - omega * eddy.imag() * 1e-6;
+    const double l = dcUh_ - ringsM_ * MU0 / (8.0 * PI) * (1.0 - internal) * 1e6 + eddy.real();
     if (!isFinite(r) || !isFinite(l) || !(r > 0.0) || !(l > 0.0))
         throw std::invalid_argument("frequency model result out of range");
     return {r, l};
 }
 
-} // namespace
-
 WindingImpedance multilayerImpedance(const CoilGeometry& g, int layers, double hz, SourceSum sum,
                                      LayerSolve solve) {
-    const WireLattice t = multilayerLattice(g, layers);
-    // The all-pairs field sum is a check of the grouped one on the full solve.
-    const bool every = solve == LayerSolve::Every || sum == SourceSum::Direct;
-    const KeyLayers keys = every                            ? KeyLayers::every(layers)
-                           : solve == LayerSolve::DenseKeys ? KeyLayers::dense(layers)
-                                                            : KeyLayers(layers);
-    const std::optional<KeyLayers> turns = keyTurns(t, sum, solve);
-    requireTurns(t, keys, turns);
-    requireFrequency(t, g, hz);
-    return impedance(t, keys, turns, accurateMultilayerUh(g, layers), hz, sum);
+    return AcModel(g, true, layers, sum, solve, hz).at(hz);
 }
 
 WindingImpedance singleLayerImpedance(const CoilGeometry& g, int turns, double hz, SourceSum sum,
                                       LayerSolve solve) {
-    const WireLattice t = singleLayerLattice(g, turns);
-    const KeyLayers keys(1);
-    const std::optional<KeyLayers> keyed = keyTurns(t, sum, solve);
-    requireTurns(t, keys, keyed);
-    requireFrequency(t, g, hz);
-    return impedance(t, keys, keyed, accurateSingleLayerUh(g, turns), hz, sum);
+    return AcModel(g, false, turns, sum, solve, hz).at(hz);
 }
 
 WindingImpedance windingImpedance(const CoilGeometry& g, bool multilayer, int count, double hz) {

@@ -13,10 +13,12 @@ namespace coil {
 namespace {
 
 TwoTerminal twoTerminal(const CoilGeometry& g, bool multilayer, int count, const SelfResonance& s) {
-    TwoTerminal t{g, multilayer, count, s, 0.0};
+    TwoTerminal t{g, multilayer, count, s, 0.0, nullptr};
+    t.model = std::make_shared<const AcModel>(g, multilayer, count, SourceSum::Grouped,
+                                              LayerSolve::Keys, s.freeHz);
     // The series branch R + j omega L in parallel with C is resistive where
     // omega C = omega L / (R^2 + (omega L)^2): put that at the free resonance.
-    const WindingImpedance z = windingImpedance(t.geometry, t.multilayer, t.count, s.freeHz);
+    const WindingImpedance z = t.model->at(s.freeHz);
     const double omega = 2.0 * PI * s.freeHz;
     const double l = z.inductanceUh * 1e-6;
     const double x = omega * l;
@@ -64,8 +66,15 @@ SweepPoint twoTerminalPoint(double hz, double resistanceOhm, double inductanceUh
     return p;
 }
 
+std::shared_ptr<const AcModel> frequencyModel(const TwoTerminal& t, double hz) {
+    if (t.model && t.model->isOf(t.geometry, t.multilayer, t.count))
+        return t.model;
+    return std::make_shared<const AcModel>(t.geometry, t.multilayer, t.count, SourceSum::Grouped,
+                                           LayerSolve::Keys, hz);
+}
+
 SweepPoint twoTerminalAt(const TwoTerminal& t, double hz) {
-    const WindingImpedance z = windingImpedance(t.geometry, t.multilayer, t.count, hz);
+    const WindingImpedance z = frequencyModel(t, hz)->at(hz);
     return twoTerminalPoint(hz, z.resistanceOhm, z.inductanceUh, t.terminalPf,
                             t.resonance.groundedHz);
 }
@@ -91,9 +100,14 @@ std::vector<double> sweepFrequencies(double groundedHz) {
 std::vector<SweepPoint> frequencySweep(const TwoTerminal& t, const SweepProgress& progress) {
     const std::vector<double> grid = sweepFrequencies(t.resonance.groundedHz);
     std::vector<SweepPoint> points;
+    if (grid.empty())
+        return points;
+    // The part of the model that does not depend on the frequency, for all of them.
+    TwoTerminal modelled = t;
+    modelled.model = frequencyModel(t, grid.front());
     points.reserve(grid.size());
     for (double hz : grid) {
-        points.push_back(twoTerminalAt(t, hz));
+        points.push_back(twoTerminalAt(modelled, hz));
         if (progress && !progress(points.back(), int(points.size()), int(grid.size())))
             break;
     }

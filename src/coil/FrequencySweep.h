@@ -4,10 +4,13 @@
 #include "coil/FrequencyResponse.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace coil {
+
+class AcModel;
 
 // The winding as a two-terminal across its ends, floating (no ground plane): the
 // series branch R_ac(f) + j 2 pi f L(f) of the frequency model in parallel with the
@@ -21,6 +24,11 @@ struct TwoTerminal {
     int count = 1; // layers, or turns of a single layer
     SelfResonance resonance;
     double terminalPf = 0.0;
+    // The winding's frequency model, built once and shared by the copies (immutable,
+    // so they may use it from several threads at once). Used only while it is that of
+    // the winding above; without it, every use builds its own. Drop it to free its
+    // memory (tens of megabytes for the deepest rows).
+    std::shared_ptr<const AcModel> model;
 };
 
 // One frequency. R, X, |Z|, phase, L and Q are those of the two-terminal; the
@@ -51,8 +59,13 @@ SweepPoint twoTerminalPoint(double hz, double resistanceOhm, double inductanceUh
                             double groundedHz);
 
 // Runs the frequency model at hz (milliseconds to a tenth of a second for the
-// largest rows); throws what it refuses.
+// largest rows, less with t.model); throws what it refuses.
 SweepPoint twoTerminalAt(const TwoTerminal& t, double hz);
+
+// t.model when it is the winding's, else a new model of the winding (hz, the first
+// frequency the caller asks for, is checked before the build). Throws what the
+// frequency model refuses.
+std::shared_ptr<const AcModel> frequencyModel(const TwoTerminal& t, double hz);
 
 // Points a decade on the sweep's grid.
 constexpr int SWEEP_POINTS_PER_DECADE = 50;
@@ -65,9 +78,10 @@ std::vector<double> sweepFrequencies(double groundedHz);
 // Called after each point; returning false stops the sweep.
 using SweepProgress = std::function<bool(const SweepPoint& point, int done, int total)>;
 
-// The two-terminal at every frequency of sweepFrequencies(t.resonance.groundedHz).
-// Stopped by progress, it returns the points done so far. Thread-safe: the engine
-// holds no state; throws what the frequency model refuses.
+// The two-terminal at every frequency of sweepFrequencies(t.resonance.groundedHz),
+// the frequency model built once (or t.model). Stopped by progress, it returns the
+// points done so far. Thread-safe: the engine holds no state; throws what the
+// frequency model refuses.
 std::vector<SweepPoint> frequencySweep(const TwoTerminal& t, const SweepProgress& progress = {});
 
 } // namespace coil

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace coil {
 
@@ -21,29 +23,40 @@ using Vector = ComplexVector;
 // dipole sums; farther ones by the sum rule.
 constexpr int EXACT_WINDOW = 6;
 
-class KeyLattice {
+class KeyLattice final : public EddyScattering {
 public:
-    KeyLattice(const WireLattice& t, const KeyLayers& layers, const KeyLayers& turns)
+    KeyLattice(const WireLattice& t, const KeyLayers& layers, const KeyLayers& turns,
+               SourceHarmonics source)
         : t_(t)
         , layers_(layers)
         , turns_(turns)
         , mk_(layers.count())
         , mj_(turns.count())
         , n_(static_cast<std::size_t>(layers.count()) * static_cast<std::size_t>(turns.count()))
+        , source_(std::move(source))
+        , layerTotals_(layers.layerTotals())
+        , turnTotals_(turns.layerTotals())
         , near_(nearTerms(t)) {
         buildNear();
         buildDipoles();
     }
 
-    std::size_t wires() const { return n_; }
-    double weight(std::size_t w, const std::vector<double>& layerTotals,
-                  const std::vector<double>& turnTotals) const {
+    Complex reaction(const HarmonicResponse& response) const override {
+        return solveReaction(
+            n_, 1, source_, response, [this](const Vector& u, Vector& v) { translate(u, v); },
+            [this](int w) { return weight(static_cast<std::size_t>(w)); });
+    }
+
+private:
+    // A key wire's share of the sum over all wires.
+    double weight(std::size_t w) const {
         const std::size_t i = w / static_cast<std::size_t>(mj_);
         const std::size_t q = w % static_cast<std::size_t>(mj_);
-        return layerTotals[i] * turnTotals[q] * 2.0 * PI *
+        return layerTotals_[i] * turnTotals_[q] * 2.0 * PI *
                t_.radius(layers_.layer(static_cast<int>(i)));
     }
 
+    // v += T u at the key wires.
     void translate(const Vector& u, Vector& v) const {
         // The unknowns wire by wire, so that a mix reads contiguous values; as doubles
         // (re, im) and summed wire by wire in place, which the compiler vectorises.
@@ -100,15 +113,17 @@ public:
                 v[block(0, c) + w] += field(static_cast<Eigen::Index>(2 * w) + c);
     }
 
-private:
     std::size_t block(int n, int part) const { return (2 * n + part) * n_; }
 
-    const WireLattice& t_;
-    const KeyLayers& layers_;
-    const KeyLayers& turns_;
-    int mk_;
-    int mj_;
-    std::size_t n_;
+    const WireLattice t_;
+    const KeyLayers layers_;
+    const KeyLayers turns_;
+    const int mk_;
+    const int mj_;
+    const std::size_t n_;
+    const SourceHarmonics source_;
+    const std::vector<double> layerTotals_;
+    const std::vector<double> turnTotals_;
     std::vector<Term> near_;
     std::vector<std::vector<RingDipole>> ringDipoles_; // per key layer
     // Per target wire, its near neighbours: the source as a mix of keys (its key
@@ -326,15 +341,10 @@ private:
 
 } // namespace
 
-Complex keyLatticeEddyReaction(const WireLattice& t, const KeyLayers& layers,
-                               const KeyLayers& turns, const SourceHarmonics& source,
-                               const std::array<Complex, HARMONIC_ORDERS>& response) {
-    const KeyLattice op(t, layers, turns);
-    const std::vector<double> layerTotals = layers.layerTotals();
-    const std::vector<double> turnTotals = turns.layerTotals();
-    return solveReaction(
-        op.wires(), 1, source, response, [&op](const Vector& u, Vector& v) { op.translate(u, v); },
-        [&](int w) { return op.weight(static_cast<std::size_t>(w), layerTotals, turnTotals); });
+std::unique_ptr<EddyScattering> keyLatticeScattering(const WireLattice& t, const KeyLayers& layers,
+                                                     const KeyLayers& turns,
+                                                     SourceHarmonics source) {
+    return std::make_unique<KeyLattice>(t, layers, turns, std::move(source));
 }
 
 } // namespace coil

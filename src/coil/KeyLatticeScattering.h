@@ -1,11 +1,11 @@
 #pragma once
 
+#include "coil/EddyScattering.h"
 #include "coil/KeyLayers.h"
 #include "coil/SourceHarmonics.h"
 #include "coil/WireLattice.h"
 
-#include <array>
-#include <complex>
+#include <memory>
 
 namespace coil {
 
@@ -16,11 +16,10 @@ namespace coil {
 // interpolated neighbours; the dipoles of all wires couple as rings, through the
 // key layer pairs' axial kernels (as in KeyLayerScattering.h) sampled along the axis
 // (AxialSamples) and summed over the source turns by the sum rule. `source` holds
-// the field at the key wires (sourceHarmonicsAtTurns). Throws std::invalid_argument
-// when the iteration does not converge.
-std::complex<double>
-keyLatticeEddyReaction(const WireLattice& lattice, const KeyLayers& layers, const KeyLayers& turns,
-                       const SourceHarmonics& source,
-                       const std::array<std::complex<double>, HARMONIC_ORDERS>& response);
+// the field at the key wires (sourceHarmonicsAtTurns).
+std::unique_ptr<EddyScattering> keyLatticeScattering(const WireLattice& lattice,
+                                                     const KeyLayers& layers,
+                                                     const KeyLayers& turns,
+                                                     SourceHarmonics source);
 
 } // namespace coil

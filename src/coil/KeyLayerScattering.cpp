@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace coil {
@@ -21,39 +23,48 @@ using Vector = ComplexVector;
 // one; farther ones by the sum rule (their ring field is smooth across layers there).
 constexpr int EXACT_LAYERS = 6;
 
-class KeyCoupling {
+class KeyCoupling final : public EddyScattering {
 public:
-    KeyCoupling(const WireLattice& t, const KeyLayers& keys)
+    KeyCoupling(const WireLattice& t, const KeyLayers& keys, SourceHarmonics source)
         : t_(t)
         , keys_(keys)
         , m_(keys.count())
         , c_(t.perLayer)
         , n_(static_cast<std::size_t>(keys.count()) * static_cast<std::size_t>(t.perLayer))
-        , near_(nearTerms(t))
-        , rowFft_(1, t.perLayer) {
+        , field_(std::move(source))
+        , totals_(keys.layerTotals())
+        , near_(nearTerms(t)) {
         buildSources();
         buildRingDipoles();
-        buildDipoleKernels();
+        buildDipoleKernels(LatticeFft(1, t.perLayer));
     }
 
-    std::size_t wires() const { return n_; }
-
-    // v += T u at the key layers' wires.
-    void translate(const Vector& u, Vector& v) const {
-        translateNear(u, v);
-        dipoles(u, v);
+    Complex reaction(const HarmonicResponse& response) const override {
+        // The FFT engine keeps plans and scratch space: one for each solve.
+        const LatticeFft rowFft(1, c_);
+        // Each key layer's sum weighted by the layers it stands for.
+        return solveReaction(
+            n_, c_, field_, response,
+            [&](const Vector& u, Vector& v) {
+                translateNear(u, v);
+                dipoles(rowFft, u, v);
+            },
+            [this](int i) {
+                return totals_[static_cast<std::size_t>(i)] * 2.0 * PI * t_.radius(keys_.layer(i));
+            });
     }
 
 private:
     std::size_t block(int n, int part) const { return (2 * n + part) * n_; }
 
-    const WireLattice& t_;
-    const KeyLayers& keys_;
-    int m_;
-    int c_;
-    std::size_t n_;
+    const WireLattice t_;
+    const KeyLayers keys_;
+    const int m_;
+    const int c_;
+    const std::size_t n_;
+    const SourceHarmonics field_;
+    const std::vector<double> totals_;
     std::vector<Term> near_;
-    LatticeFft rowFft_;
     // The layers near a key layer that are not keys themselves, interpolated anew in
     // every product; per key layer and offset dk = k - ks, the source row: a key
     // (index >= 0) or an interpolated layer (-1 - index), or none outside the winding.
@@ -97,8 +108,8 @@ private:
             ringDipoles_.push_back(ringDipolesAt(t_, keys_.layer(i)));
     }
 
-    void buildDipoleKernels() {
-        const std::size_t cells = rowFft_.cells();
+    void buildDipoleKernels(const LatticeFft& rowFft) {
+        const std::size_t cells = rowFft.cells();
         const double a = t_.wireRadiusMm;
         spectra_.assign(static_cast<std::size_t>(m_) * m_ * 4 * cells, 0.0);
         std::vector<std::array<Vector, 4>> kernel(static_cast<std::size_t>(m_));
@@ -118,8 +129,8 @@ private:
                     if (sampled && dj <= RING_PITCHES)
                         continue; // a sampled ring dipole
                     const DipoleField f = ringDipoleField(a, rs, rt, dj * t_.turnPitchMm);
-                    const std::size_t at = rowFft_.offset(0, dj);
-                    const std::size_t back = rowFft_.offset(0, -dj);
+                    const std::size_t at = rowFft.offset(0, dj);
+                    const std::size_t back = rowFft.offset(0, -dj);
                     for (int s = 0; s < 4 && st.first + s < m_; ++s) {
                         const double w = node.weight * st.weight[static_cast<std::size_t>(s)];
                         if (w == 0.0)
@@ -146,7 +157,7 @@ private:
                 double* out = &spectra_[(static_cast<std::size_t>(i) * m_ + p) * 4 * cells];
                 for (int e = 0; e < 4; ++e) {
                     Vector& g = kernel[static_cast<std::size_t>(p)][static_cast<std::size_t>(e)];
-                    rowFft_.forward(g);
+                    rowFft.forward(g);
                     const bool odd = e == 1 || e == 2;
                     for (std::size_t x = 0; x < cells; ++x)
                         out[e * cells + x] = odd ? g[x].imag() : g[x].real();
@@ -222,10 +233,11 @@ private:
             }
     }
 
-    void dipoles(const Vector& u, Vector& v) const {
+    // v += the dipoles' part of T u at the key layers' wires.
+    void dipoles(const LatticeFft& rowFft, const Vector& u, Vector& v) const {
         const int c = c_;
-        const std::size_t cells = rowFft_.cells();
-        const RowSpectra s = dipoleRowSpectra(rowFft_, u, n_, c);
+        const std::size_t cells = rowFft.cells();
+        const RowSpectra s = dipoleRowSpectra(rowFft, u, n_, c);
         Vector ax(cells);
         Vector ay(cells);
         for (int i = 0; i < m_; ++i) {
@@ -235,8 +247,8 @@ private:
                 addRowSpectra(&spectra_[(static_cast<std::size_t>(i) * m_ + p) * 4 * cells], cells,
                               s.x[static_cast<std::size_t>(p)], s.y[static_cast<std::size_t>(p)],
                               ax, ay);
-            rowFft_.inverse(ax);
-            rowFft_.inverse(ay);
+            rowFft.inverse(ax);
+            rowFft.inverse(ay);
             for (int j = 0; j < c; ++j) {
                 v[block(0, 0) + static_cast<std::size_t>(i) * c + j] +=
                     ax[static_cast<std::size_t>(j)];
@@ -249,18 +261,9 @@ private:
 
 } // namespace
 
-Complex keyLayerEddyReaction(const WireLattice& t, const KeyLayers& keys,
-                             const SourceHarmonics& source,
-                             const std::array<Complex, HARMONIC_ORDERS>& response) {
-    const KeyCoupling op(t, keys);
-    // Each key layer's sum weighted by the layers it stands for.
-    const std::vector<double> totals = keys.layerTotals();
-    return solveReaction(
-        op.wires(), t.perLayer, source, response,
-        [&op](const Vector& u, Vector& v) { op.translate(u, v); },
-        [&](int i) {
-            return totals[static_cast<std::size_t>(i)] * 2.0 * PI * t.radius(keys.layer(i));
-        });
+std::unique_ptr<EddyScattering> keyLayerScattering(const WireLattice& t, const KeyLayers& keys,
+                                                   SourceHarmonics source) {
+    return std::make_unique<KeyCoupling>(t, keys, std::move(source));
 }
 
 } // namespace coil

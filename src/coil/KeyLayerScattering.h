@@ -1,11 +1,11 @@
 #pragma once
 
+#include "coil/EddyScattering.h"
 #include "coil/KeyLayers.h"
 #include "coil/SourceHarmonics.h"
 #include "coil/WireLattice.h"
 
-#include <array>
-#include <complex>
+#include <memory>
 
 namespace coil {
 
@@ -17,10 +17,8 @@ namespace coil {
 // the axis whose kernel sums the interpolated source layers (one by one near the
 // target, by quadrature beyond). `source` holds the field at the key layers'
 // wires (sourceHarmonicsAt). The sum over all layers integrates the interpolated
-// layer sums. Throws std::invalid_argument when the iteration does not converge.
-std::complex<double>
-keyLayerEddyReaction(const WireLattice& lattice, const KeyLayers& keys,
-                     const SourceHarmonics& source,
-                     const std::array<std::complex<double>, HARMONIC_ORDERS>& response);
+// layer sums.
+std::unique_ptr<EddyScattering> keyLayerScattering(const WireLattice& lattice,
+                                                   const KeyLayers& keys, SourceHarmonics source);
 
 } // namespace coil

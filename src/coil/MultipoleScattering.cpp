@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace coil {
@@ -24,34 +26,42 @@ using Vector = std::vector<Complex>;
 // dipoles overstate R_ac by 3 % on two layers of the default coil, 7 % on fifteen.
 constexpr double RING_KERNEL_ENTRIES = 1e5;
 
-class Coupling {
+// The transforms of one solve: the FFT engine keeps plans and scratch space, so
+// solves that run at once (a sweep's frequencies) each take their own.
+struct Transforms {
+    LatticeFft lattice;
+    LatticeFft row;
+};
+
+class Coupling final : public EddyScattering {
 public:
-    Coupling(const WireLattice& t)
+    Coupling(const WireLattice& t, SourceHarmonics source)
         : t_(t)
         , n_(static_cast<std::size_t>(t.count()))
-        , fft_(t.layers, t.perLayer)
-        , rowFft_(1, t.perLayer) {
+        , source_(std::move(source)) {
+        const Transforms fft{{t.layers, t.perLayer}, {1, t.perLayer}};
         buildNearTerms();
         buildRingDipoles();
-        buildRingRows();
-        buildDipoleKernel();
+        buildRingRows(fft.row);
+        buildDipoleKernel(fft.lattice);
     }
 
-    // v += T u: the field at every wire of the other wires' multipoles.
-    void translate(const Vector& u, Vector& v) const {
-        translateNear(u, v);
-        ringRows(u, v);
-        farDipoles(u, v);
+    Complex reaction(const HarmonicResponse& response) const override {
+        const Transforms fft{{t_.layers, t_.perLayer}, {1, t_.perLayer}};
+        return solveReaction(
+            n_, t_.perLayer, source_, response,
+            [&](const Vector& u, Vector& v) { translate(fft, u, v); },
+            [this](int k) { return 2.0 * PI * t_.radius(k); });
     }
 
 private:
     // Block of order n (0-based), part 0 (spatially real) or 1 (spatially imaginary).
     std::size_t block(int n, int part) const { return (2 * n + part) * n_; }
 
-    const WireLattice& t_;
-    std::size_t n_;
+    const WireLattice t_;
+    const std::size_t n_;
+    const SourceHarmonics source_;
     std::vector<Term> near_;
-    LatticeFft fft_;
     Vector kernelR_; // spectrum of the spatially real part of the dipole kernel
     Vector kernelI_; // ... and of its spatially imaginary part
     // Near dipoles as what they are, a ring of current dipoles.
@@ -59,7 +69,6 @@ private:
     // Dipoles of layers within ringLayers_ of the target, beyond the near block: the
     // uniform field at the target of a ring of dipoles, a convolution along the layer.
     int ringLayers_ = 0;
-    LatticeFft rowFft_;
     struct RowPair {
         int source;
         std::size_t spectra; // four spectra: xx, xy, yx, yy
@@ -76,7 +85,14 @@ private:
             ringDipoles_.push_back(ringDipolesAt(t_, k));
     }
 
-    void buildRingRows() {
+    // v += T u: the field at every wire of the other wires' multipoles.
+    void translate(const Transforms& fft, const Vector& u, Vector& v) const {
+        translateNear(u, v);
+        ringRows(fft.row, u, v);
+        farDipoles(fft.lattice, u, v);
+    }
+
+    void buildRingRows(const LatticeFft& rowFft) {
         const int L = t_.layers;
         const int c = t_.perLayer;
         const double perLayerPair = static_cast<double>(L) * c;
@@ -84,7 +100,7 @@ private:
                                static_cast<int>((RING_KERNEL_ENTRIES / perLayerPair - 1.0) / 2.0));
         ringLayers_ = std::min(ringLayers_, L - 1);
         const double a = t_.wireRadiusMm;
-        const std::size_t cells = rowFft_.cells();
+        const std::size_t cells = rowFft.cells();
         rowPairs_.resize(static_cast<std::size_t>(L));
         std::array<Vector, 4> kernel;
         for (int k = 0; k < L; ++k) {
@@ -106,13 +122,13 @@ private:
                     const double bzr = f.xy;
                     const double bzi = f.yy;
                     // The mirror image (-dj) flips Im alpha and Re beta.
-                    const std::size_t at = rowFft_.offset(0, dj);
+                    const std::size_t at = rowFft.offset(0, dj);
                     kernel[0][at] = axr;
                     kernel[1][at] = bzr;
                     kernel[2][at] = axi;
                     kernel[3][at] = bzi;
                     if (dj > 0) {
-                        const std::size_t back = rowFft_.offset(0, -dj);
+                        const std::size_t back = rowFft.offset(0, -dj);
                         kernel[0][back] = axr;
                         kernel[1][back] = -bzr;
                         kernel[2][back] = -axi;
@@ -124,7 +140,7 @@ private:
                     continue;
                 const std::size_t at = rowSpectra_.size();
                 for (int e = 0; e < 4; ++e) {
-                    rowFft_.forward(kernel[e]);
+                    rowFft.forward(kernel[e]);
                     const bool odd = e == 1 || e == 2;
                     for (const Complex& x : kernel[e])
                         rowSpectra_.push_back(odd ? x.imag() : x.real());
@@ -134,11 +150,11 @@ private:
         }
     }
 
-    void ringRows(const Vector& u, Vector& v) const {
+    void ringRows(const LatticeFft& rowFft, const Vector& u, Vector& v) const {
         const int L = t_.layers;
         const int c = t_.perLayer;
-        const std::size_t cells = rowFft_.cells();
-        const RowSpectra s = dipoleRowSpectra(rowFft_, u, n_, c);
+        const std::size_t cells = rowFft.cells();
+        const RowSpectra s = dipoleRowSpectra(rowFft, u, n_, c);
         Vector ax(cells);
         Vector ay(cells);
         for (int k = 0; k < L; ++k) {
@@ -151,8 +167,8 @@ private:
                 addRowSpectra(&rowSpectra_[pair.spectra], cells,
                               s.x[static_cast<std::size_t>(pair.source)],
                               s.y[static_cast<std::size_t>(pair.source)], ax, ay);
-            rowFft_.inverse(ax);
-            rowFft_.inverse(ay);
+            rowFft.inverse(ax);
+            rowFft.inverse(ay);
             for (int j = 0; j < c; ++j) {
                 v[block(0, 0) + static_cast<std::size_t>(k) * c + j] +=
                     ax[static_cast<std::size_t>(j)];
@@ -162,9 +178,9 @@ private:
         }
     }
 
-    void buildDipoleKernel() {
+    void buildDipoleKernel(const LatticeFft& fft) {
         const double a = t_.wireRadiusMm;
-        const std::size_t cells = fft_.cells();
+        const std::size_t cells = fft.cells();
         kernelR_.assign(cells, 0.0);
         kernelI_.assign(cells, 0.0);
         for (int dk = -(t_.layers - 1); dk <= t_.layers - 1; ++dk)
@@ -173,12 +189,12 @@ private:
                     continue; // ring dipoles
                 const Complex ratio = a / Complex(dk * t_.layerPitchMm, dj * t_.turnPitchMm);
                 const Complex c = -ratio * ratio;
-                const std::size_t at = fft_.offset(dk, dj);
+                const std::size_t at = fft.offset(dk, dj);
                 kernelR_[at] = c.real();
                 kernelI_[at] = c.imag();
             }
-        fft_.forward(kernelR_);
-        fft_.forward(kernelI_);
+        fft.forward(kernelR_);
+        fft.forward(kernelI_);
     }
 
     void translateNear(const Vector& u, Vector& v) const {
@@ -227,47 +243,42 @@ private:
             }
     }
 
-    void farDipoles(const Vector& u, Vector& v) const {
+    void farDipoles(const LatticeFft& fft, const Vector& u, Vector& v) const {
         const int c = t_.perLayer;
         const int L = t_.layers;
         if (ringLayers_ >= L - 1)
             return; // every dipole pair couples as rings
         // Dipoles of layers farther apart: a convolution over the lattice.
-        const std::size_t cells = fft_.cells();
+        const std::size_t cells = fft.cells();
         Vector gx(cells);
         Vector gy(cells);
         for (int k = 0; k < L; ++k)
             for (int j = 0; j < c; ++j) {
-                gx[fft_.point(k, j)] = u[block(0, 0) + k * c + j];
-                gy[fft_.point(k, j)] = u[block(0, 1) + k * c + j];
+                gx[fft.point(k, j)] = u[block(0, 0) + k * c + j];
+                gy[fft.point(k, j)] = u[block(0, 1) + k * c + j];
             }
-        fft_.forward(gx);
-        fft_.forward(gy);
+        fft.forward(gx);
+        fft.forward(gy);
         for (std::size_t i = 0; i < cells; ++i) {
             const Complex x = gx[i];
             const Complex y = gy[i];
             gx[i] = kernelR_[i] * x - kernelI_[i] * y;
             gy[i] = kernelR_[i] * y + kernelI_[i] * x;
         }
-        fft_.inverse(gx);
-        fft_.inverse(gy);
+        fft.inverse(gx);
+        fft.inverse(gy);
         for (int k = 0; k < L; ++k)
             for (int j = 0; j < c; ++j) {
-                v[block(0, 0) + k * c + j] += gx[fft_.point(k, j)];
-                v[block(0, 1) + k * c + j] += gy[fft_.point(k, j)];
+                v[block(0, 0) + k * c + j] += gx[fft.point(k, j)];
+                v[block(0, 1) + k * c + j] += gy[fft.point(k, j)];
             }
     }
 };
 
 } // namespace
 
-Complex eddyReaction(const WireLattice& t, const SourceHarmonics& source,
-                     const std::array<Complex, HARMONIC_ORDERS>& response) {
-    const Coupling op(t);
-    return solveReaction(
-        static_cast<std::size_t>(t.count()), t.perLayer, source, response,
-        [&op](const Vector& u, Vector& v) { op.translate(u, v); },
-        [&t](int k) { return 2.0 * PI * t.radius(k); });
+std::unique_ptr<EddyScattering> latticeScattering(const WireLattice& t, SourceHarmonics source) {
+    return std::make_unique<Coupling>(t, std::move(source));
 }
 
 } // namespace coil

@@ -23,15 +23,17 @@ constexpr double INDUCTANCE_WEIGHT = 3.0;
 constexpr double MAGNITUDE_TOLERANCE = 0.01;
 constexpr int MAX_THREADS = 4;
 
-// The frequency model at every frequency, on a few threads (it keeps no state).
+// The frequency model at every frequency, built once and solved on a few threads
+// (the model is immutable).
 std::vector<WindingImpedance> windingAtAll(const TwoTerminal& t, const std::vector<double>& hz) {
+    const std::shared_ptr<const AcModel> model = frequencyModel(t, hz.front());
     const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, MAX_THREADS);
     std::vector<WindingImpedance> z(hz.size());
     std::vector<std::future<void>> parts;
     for (int part = 0; part < threads; ++part) {
         parts.push_back(std::async(std::launch::async, [&, part] {
             for (std::size_t i = std::size_t(part); i < hz.size(); i += std::size_t(threads))
-                z[i] = windingImpedance(t.geometry, t.multilayer, t.count, hz[i]);
+                z[i] = model->at(hz[i]);
         }));
     }
     for (std::future<void>& part : parts)

@@ -118,6 +118,7 @@ void FrequencySweepJob::pointsReady() {
         pointWatcher->deleteLater();
         pointWatcher = nullptr;
         finished = true;
+        releaseModel();
     }
     if (changed)
         changed();
@@ -146,10 +147,18 @@ void FrequencySweepJob::finishNow() {
                 break;
             }
         }
+        releaseModel();
     }
     finished = true;
     if (changed)
         changed();
+}
+
+void FrequencySweepJob::releaseModel() {
+    // The points are all there: the frequency model (tens of megabytes for the
+    // deepest rows) is not needed any more.
+    if (terminal)
+        terminal->model.reset();
 }
 
 bool FrequencySweepJob::running() const {

@@ -14,8 +14,8 @@ template <typename T> class QFutureWatcher;
 
 // The selected winding's impedance over frequency (the fixed grid from a
 // hundredth of its grounded self-resonance up to it), computed on the thread
-// pool, the points in parallel. Starting again for another winding abandons the
-// running sweep.
+// pool, the points in parallel on the one frequency model the two-terminal
+// carries. Starting again for another winding abandons the running sweep.
 class FrequencySweepJob : public QObject {
 public:
     explicit FrequencySweepJob(QObject* parent = nullptr);
@@ -51,6 +51,7 @@ private:
     void abandon();
     void terminalReady(const Terminal& result);
     void pointsReady();
+    void releaseModel();
     static Terminal makeTerminal(const FrequencyWinding& w);
     static Point makePoint(const coil::TwoTerminal& t, double hz);
 

@@ -2,6 +2,7 @@
 // arithmetic against values worked out independently, the low-frequency end against
 // the winding's own values and the resonance against the free self-resonance.
 #include "coil/FrequencySweep.h"
+#include "coil/AcImpedance.h"
 #include "coil/AccurateInductance.h"
 
 #include "InvalidArgument.h"
@@ -46,6 +47,9 @@ private slots:
     void noQPastTheResonance();
     void refusals();
     void progressStopsAndThreadsAgree();
+    void sweepIsTheOneFrequencyModel_data();
+    void sweepIsTheOneFrequencyModel();
+    void modelOfAnotherWindingIsNotUsed();
 };
 
 void TestFrequencySweep::gridIsFixedAndSpansTheBand_data() {
@@ -217,6 +221,67 @@ void TestFrequencySweep::progressStopsAndThreadsAgree() {
     }
     for (size_t i = 0; i < stopped.size(); ++i)
         QCOMPARE(stopped[i].magnitudeOhm, serial[i].magnitudeOhm);
+}
+
+void TestFrequencySweep::sweepIsTheOneFrequencyModel_data() {
+    // One row of each solve: every wire, key layers, key turns, both. The band is set
+    // by hand (the capacitance only shapes the terminals' values) so that rows the
+    // self-resonance refuses are swept too; `stride`: every how many points are checked.
+    QTest::addColumn<CoilGeometry>("g");
+    QTest::addColumn<bool>("multilayer");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<double>("topHz");
+    QTest::addColumn<int>("stride");
+    QTest::newRow("10 turns single layer")
+        << CoilGeometry{20, 20, 16, 1.0, 1.06} << false << 10 << 60e6 << 1;
+    QTest::newRow("default coil, 3 layers") << CoilGeometry{} << true << 3 << 10e6 << 1;
+    QTest::newRow("40 layers of 20 turns")
+        << CoilGeometry{20, 10, 20, 0.45, 0.5} << true << 40 << 2e6 << 3;
+    QTest::newRow("914 turns single layer")
+        << CoilGeometry{121.92, 553.72, 10.0, 0.56, 0.6058} << false << 914 << 400e3 << 5;
+    QTest::newRow("30 layers of 450 turns")
+        << CoilGeometry{20, 54, 3.6, 0.1, 0.12} << true << 30 << 1e6 << 11;
+}
+
+void TestFrequencySweep::sweepIsTheOneFrequencyModel() {
+    QFETCH(CoilGeometry, g);
+    QFETCH(bool, multilayer);
+    QFETCH(int, count);
+    QFETCH(double, topHz);
+    QFETCH(int, stride);
+    const TwoTerminal t{g, multilayer, count, {topHz, 1.2 * topHz, 1.0, 1.0}, 1.0, nullptr};
+    const std::vector<SweepPoint> sweep = frequencySweep(t);
+    QCOMPARE(sweep.size(), sweepFrequencies(topHz).size());
+    // The sweep builds the frequency-independent part once; each point must be what
+    // a model built afresh for that frequency gives.
+    const auto same = [](double a, double b) { return std::fabs(a / b - 1.0) < 1e-12; };
+    for (std::size_t i = 0; i < sweep.size(); i += std::size_t(stride)) {
+        const SweepPoint& p = sweep[i];
+        const WindingImpedance fresh = windingImpedance(g, multilayer, count, p.hz);
+        QVERIFY2(same(p.windingOhm, fresh.resistanceOhm), qPrintable(QString::number(p.hz)));
+        QVERIFY2(same(p.windingUh, fresh.inductanceUh), qPrintable(QString::number(p.hz)));
+        const SweepPoint alone =
+            twoTerminalPoint(p.hz, fresh.resistanceOhm, fresh.inductanceUh, t.terminalPf, topHz);
+        QVERIFY(same(p.magnitudeOhm, alone.magnitudeOhm));
+        QVERIFY(std::fabs(p.phaseDeg - alone.phaseDeg) < 1e-9);
+    }
+}
+
+void TestFrequencySweep::modelOfAnotherWindingIsNotUsed() {
+    // A two-terminal whose winding was changed after its model was built.
+    const TwoTerminal one = multilayerTwoTerminal(CoilGeometry{}, 1);
+    QVERIFY(one.model);
+    for (int change = 0; change < 2; ++change) {
+        TwoTerminal other = one;
+        if (change == 0)
+            other.count = 2;
+        else
+            other.geometry.formerMm = 25.0;
+        const WindingImpedance fresh = windingImpedance(other.geometry, true, other.count, 1e6);
+        const SweepPoint p = twoTerminalAt(other, 1e6);
+        QCOMPARE(p.windingOhm, fresh.resistanceOhm);
+        QCOMPARE(p.windingUh, fresh.inductanceUh);
+    }
 }
 
 #include "FrequencySweepTest.moc"

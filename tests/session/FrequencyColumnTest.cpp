@@ -198,6 +198,15 @@ void FrequencyColumnTest::theSweepFollowsTheSelectedRow() {
     session.selectRow(1);
     QVERIFY(QTest::qWaitFor([&] { return sweep.complete(); }, 120000));
     QCOMPARE(sweep.winding()->count, 2);
+    // The points, solved at once on the pool's threads on one shared frequency model,
+    // are the engine's serial sweep; the model is let go once they are all there.
+    QVERIFY(sweep.twoTerminal() && !sweep.twoTerminal()->model);
+    const std::vector<coil::SweepPoint> serial = coil::frequencySweep(*sweep.twoTerminal());
+    QCOMPARE(sweep.points().size(), serial.size());
+    for (std::size_t i = 0; i < serial.size(); ++i) {
+        QCOMPARE(sweep.points()[i].windingOhm, serial[i].windingOhm);
+        QCOMPARE(sweep.points()[i].windingUh, serial[i].windingUh);
+    }
 }
 
 QTEST_GUILESS_MAIN(FrequencyColumnTest)
