@@ -294,8 +294,9 @@ void atFrequencyDefaultRow(benchmark::State& state) {
 BENCHMARK(atFrequencyDefaultRow)->Arg(1)->Arg(5)->Arg(15)->Unit(benchmark::kMillisecond);
 
 // The sweep's ~100 frequencies and the SPICE ladder's ~100 fitted ones (on up to
-// four threads): the default coil's rows of 1 and 15 layers (arg = layers), and
-// 30 layers of 0.2 mm wire (arg 30, 2,580 turns).
+// four threads), the frequency model's build included: the default coil's rows of
+// 1, 5 and 15 layers (arg = layers), and 30 layers of 0.2 mm wire (arg 30, 2,580
+// turns).
 coil::TwoTerminal benchTwoTerminal(int layers) {
     return layers == 30 ? coil::multilayerTwoTerminal({20.0, 20.0, 10.0, 0.2, 0.23}, 30)
                         : coil::multilayerTwoTerminal(coil::CoilGeometry{}, layers);
