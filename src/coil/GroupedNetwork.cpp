@@ -29,16 +29,44 @@ using Eigen::VectorXd;
 class Lattice {
 public:
     Lattice() = default;
+    // interleaved: the running sums in four stretches at once, joined after (the
+    // additions no longer wait on each other; the sums round slightly otherwise).
     template <class Value>
-    Lattice(int lo, int size, const Value& value)
+    Lattice(int lo, int size, const Value& value, bool interleaved = false)
         : lo_(lo)
         , s0_(static_cast<std::size_t>(size) + 1, 0.0)
         , s1_(static_cast<std::size_t>(size) + 1, 0.0) {
-        for (int i = 0; i < size; ++i) {
-            const double k = value(lo + i);
-            s0_[static_cast<std::size_t>(i) + 1] = s0_[static_cast<std::size_t>(i)] + k;
-            s1_[static_cast<std::size_t>(i) + 1] =
-                s1_[static_cast<std::size_t>(i)] + static_cast<double>(lo + i) * k;
+        if (!interleaved || size < 64) {
+            for (int i = 0; i < size; ++i) {
+                const double k = value(lo + i);
+                s0_[static_cast<std::size_t>(i) + 1] = s0_[static_cast<std::size_t>(i)] + k;
+                s1_[static_cast<std::size_t>(i) + 1] =
+                    s1_[static_cast<std::size_t>(i)] + static_cast<double>(lo + i) * k;
+            }
+            return;
+        }
+        constexpr int STRETCHES = 4;
+        const int stretch = (size + STRETCHES - 1) / STRETCHES;
+        std::array<double, STRETCHES> run0{}, run1{};
+        for (int i = 0; i < stretch; ++i)
+            for (int t = 0; t < STRETCHES; ++t) {
+                const int at = t * stretch + i;
+                if (at >= size)
+                    continue;
+                const double k = value(lo + at);
+                run0[static_cast<std::size_t>(t)] += k;
+                run1[static_cast<std::size_t>(t)] += static_cast<double>(lo + at) * k;
+                s0_[static_cast<std::size_t>(at) + 1] = run0[static_cast<std::size_t>(t)];
+                s1_[static_cast<std::size_t>(at) + 1] = run1[static_cast<std::size_t>(t)];
+            }
+        for (int t = 1; t < STRETCHES; ++t) {
+            const std::size_t first = static_cast<std::size_t>(t * stretch) + 1;
+            const std::size_t last = static_cast<std::size_t>(std::min(size, (t + 1) * stretch));
+            const double base0 = s0_[first - 1], base1 = s1_[first - 1];
+            for (std::size_t at = first; at <= last; ++at) {
+                s0_[at] += base0;
+                s1_[at] += base1;
+            }
         }
     }
     // Sums of K(m) and m K(m) over m = a .. b.
@@ -348,8 +376,9 @@ NetworkResonance reducedResonance(const LayeredWinding& w, int groupsPerLayer,
         const std::vector<double> row = branchRows.row(
             [&](double e) { return ringMutualUh(changeRadius(k), radius(l), (e + 0.5) * p); });
         const bool top = k % 2 == 1;
-        return Lattice(0, lb,
-                       [&](int v) { return row[static_cast<std::size_t>(top ? lb - 1 - v : v)]; });
+        return Lattice(
+            0, lb, [&](int v) { return row[static_cast<std::size_t>(top ? lb - 1 - v : v)]; },
+            sampled);
     };
 
     // Unknowns: the charge nodes; the enamel charge along each layer at the
@@ -505,8 +534,9 @@ NetworkResonance reducedResonance(const LayeredWinding& w, int groupsPerLayer,
             return k == l && d == 0.0 ? ringPotentialPerPf(radius(k), radius(k), a)
                                       : ringPotentialPerPf(radius(k), radius(l), d * p);
         });
-        const Lattice air(-(c - 1), 2 * c - 1,
-                          [&row](int d) { return row[static_cast<std::size_t>(std::abs(d))]; });
+        const Lattice air(
+            -(c - 1), 2 * c - 1,
+            [&row](int d) { return row[static_cast<std::size_t>(std::abs(d))]; }, sampled);
         // z_u + z_v - 2 z_plane = (u + v + 1) p - 2 z_plane.
         const std::vector<double> imageRow = w.planeZMm ? imageRows.row([&](double s) {
             return -ringPotentialPerPf(radius(k), radius(l), (s + 1) * p - 2.0 * *w.planeZMm);
@@ -514,8 +544,9 @@ NetworkResonance reducedResonance(const LayeredWinding& w, int groupsPerLayer,
                                                         : std::vector<double>();
         const Lattice image =
             w.planeZMm
-                ? Lattice(0, 2 * c - 1,
-                          [&imageRow](int s) { return imageRow[static_cast<std::size_t>(s)]; })
+                ? Lattice(
+                      0, 2 * c - 1,
+                      [&imageRow](int s) { return imageRow[static_cast<std::size_t>(s)]; }, sampled)
                 : Lattice();
         if (lb > 0)
             row = branchRows.row([&](double d) {
@@ -523,9 +554,11 @@ NetworkResonance reducedResonance(const LayeredWinding& w, int groupsPerLayer,
                                           : ringMutualUh(radius(k), radius(l), d * p);
             });
         const Lattice wire =
-            lb > 0 ? Lattice(-(lb - 1), 2 * lb - 1,
-                             [&row](int d) { return row[static_cast<std::size_t>(std::abs(d))]; })
-                   : Lattice();
+            lb > 0
+                ? Lattice(
+                      -(lb - 1), 2 * lb - 1,
+                      [&row](int d) { return row[static_cast<std::size_t>(std::abs(d))]; }, sampled)
+                : Lattice();
         const Lattice changeKl = lb > 0 && k > 0 ? changeRow(k, l) : Lattice();
         const Lattice changeLk = lb > 0 && l > 0 && l != k ? changeRow(l, k) : Lattice();
         // changeOf(x): the change into layer x against the branches of the other layer.
