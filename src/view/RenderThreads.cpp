@@ -8,14 +8,21 @@
 
 namespace {
 
-// Smoothing of the per-work rates: a few frames decide, one odd frame does not.
-constexpr double weight = 0.3;
-// A count that is not in use is measured again after this many frames.
-constexpr int recheckEvery = 32;
+// Frames of each count measured before the counts are compared.
+constexpr int firstFrames = 3;
+// One frame in this many measures a count that is not in use, in turn: few
+// enough that a slow one does not show in the tail.
+constexpr int recheckEvery = 16;
 // The load average changes slowly; reading it costs a system call.
 constexpr int loadEvery = 16;
-// More threads must beat fewer by this factor to be preferred.
-constexpr double moreThreadsMargin = 0.9;
+// More threads must beat fewer by this factor on average, and must not be
+// slower in their slow frames: waking threads that do not pay off only adds
+// the chance of being descheduled.
+constexpr double meanMargin = 0.85;
+constexpr double tailMargin = 0.95;
+// A change of the load average by this many runnable threads (or a quarter of
+// the cores, if more) has every count measured again.
+constexpr double loadChange = 2.0;
 
 } // namespace
 
@@ -77,18 +84,49 @@ int RenderThreads::threadsOf(Choice c) const {
     }
 }
 
-// The fastest measured count; among near ties the one with fewer threads,
-// which a descheduled worker can hold up less.
+bool RenderThreads::clearlyFaster(Choice more, Choice fewer) const {
+    const RecentTimes &m = perWork[more], &f = perWork[fewer];
+    return m.mean() < meanMargin * f.mean() && m.high() <= tailMargin * f.high();
+}
+
+// The caller alone unless more threads are clearly faster; the middle count
+// unless all are clearly faster than it.
 RenderThreads::Choice RenderThreads::best() const {
     Choice chosen = alone;
     for (int c = idleCores; c < choices; ++c) {
-        if (!usable(Choice(c)))
+        if (!usable(Choice(c)) || perWork[c].count() < firstFrames)
             continue;
-        const Rate& r = rates[c];
-        if (r.measured && r.perWork < rates[chosen].perWork * moreThreadsMargin)
+        if (perWork[chosen].count() < firstFrames || clearlyFaster(Choice(c), chosen))
             chosen = Choice(c);
     }
     return chosen;
+}
+
+void RenderThreads::followLoad() {
+    if (sinceLoad >= 0 && ++sinceLoad < loadEvery)
+        return;
+    sinceLoad = 0;
+    const std::optional<double> running = load ? load() : std::nullopt;
+    // Our own frames count in the average: the caller's thread at least.
+    const double idle = running ? double(cores) - *running + 1.0 : double(available) / 2.0;
+    const int middle = std::clamp(int(std::lround(idle)), 2, std::max(2, available - 1));
+    if (middle != idleThreads) {
+        idleThreads = middle;
+        perWork[idleCores].clear();
+    }
+    if (!running)
+        return;
+    if (measuredAt && std::abs(*running - *measuredAt) >= std::max(loadChange, cores / 4.0)) {
+        // What the other counts cost under the old load says little now; the
+        // count in use keeps its last frames, which are this load's.
+        const Choice current = best();
+        for (int c = alone; c < choices; ++c)
+            if (c != current)
+                perWork[c].clear();
+    } else if (measuredAt) {
+        return;
+    }
+    measuredAt = running;
 }
 
 int RenderThreads::next() {
@@ -96,22 +134,16 @@ int RenderThreads::next() {
         return std::clamp(*fixed, 1, available);
     if (available == 1)
         return 1;
-    if (sinceLoad < 0 || ++sinceLoad >= loadEvery) {
-        sinceLoad = 0;
-        const std::optional<double> running = load ? load() : std::nullopt;
-        // Our own frames count in the average: the caller's thread at least.
-        const double idle = running ? double(cores) - *running + 1.0 : double(available) / 2.0;
-        const int middle = std::clamp(int(std::lround(idle)), 2, std::max(2, available - 1));
-        if (middle != idleThreads) {
-            idleThreads = middle;
-            rates[idleCores] = Rate{};
-        }
-    }
-    // Each count is measured once, the most threads first: on a quiet machine
-    // that is the best and the others only confirm it.
+    followLoad();
+    // Each count a few frames first, in turn, the most threads first: on a
+    // quiet machine that is the best and the others only confirm it.
+    Choice measuring = choices;
     for (const Choice c : {all, alone, idleCores})
-        if (usable(c) && !rates[c].measured)
-            return threadsOf(c);
+        if (usable(c) && perWork[c].count() < firstFrames &&
+            (measuring == choices || perWork[c].count() < perWork[measuring].count()))
+            measuring = c;
+    if (measuring != choices)
+        return threadsOf(measuring);
     if (++framesSinceCheck >= recheckEvery) {
         framesSinceCheck = 0;
         // What was best may not be any more: measure the others in turn.
@@ -136,8 +168,5 @@ void RenderThreads::record(int threads, double seconds, double work) {
         c = idleCores;
     else
         return; // a count from before the last load reading
-    Rate& r = rates[c];
-    const double perWork = seconds / work;
-    r.perWork = r.measured ? (1.0 - weight) * r.perWork + weight * perWork : perWork;
-    r.measured = true;
+    perWork[c].add(seconds / work);
 }

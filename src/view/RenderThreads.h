@@ -1,14 +1,19 @@
 #pragma once
 
+#include "view/RecentTimes.h"
+
 #include <functional>
 #include <optional>
 
-// How many threads draw the next model frame. A frame waits for its slowest
-// tile, so one worker descheduled by a busy machine holds the whole frame: the
-// count is chosen from what recent frames cost with each of three counts (the
-// calling thread alone, as many as the machine's idle cores, all the workers),
-// falling back to fewer threads or to the caller alone when parallel frames
-// come out no faster. HELIVANE_RENDER_THREADS=N fixes the count.
+// How many threads draw the next model frame. On a busy machine the threads
+// the caller wakes and the caller itself get descheduled, and a parallel frame
+// can come out slower than one drawn by the caller alone: the count is chosen
+// from what the last frames cost, the waking included, with each of three
+// counts (the calling thread alone, as many as the machine's idle cores, all
+// the workers). More threads are taken only when they are clearly faster both
+// on average and in their slow frames; the others are measured again now and
+// then, and all of them afresh when the load changes. HELIVANE_RENDER_THREADS=N
+// fixes the count.
 class RenderThreads {
 public:
     // available: threads the workers offer, the caller included (at least 1).
@@ -34,21 +39,23 @@ public:
 
 private:
     enum Choice { alone, idleCores, all, choices };
-    struct Rate {
-        double perWork = 0.0; // smoothed seconds per unit of work
-        bool measured = false;
-    };
     bool usable(Choice c) const;
     int threadsOf(Choice c) const;
+    // True when `more` threads beat `fewer` clearly, in the mean and the tail.
+    bool clearlyFaster(Choice more, Choice fewer) const;
     Choice best() const;
+    // Reads the load now and then; a new middle count or a changed load
+    // forgets what the frames said under the old one.
+    void followLoad();
 
     int available;
     std::function<std::optional<double>()> load;
     int cores;
     std::optional<int> fixed;
-    Rate rates[choices];
-    int idleThreads = 1; // the middle count, from the last load reading
+    RecentTimes perWork[choices]; // seconds per unit of work of the last frames
+    int idleThreads = 1;          // the middle count, from the last load reading
     int framesSinceCheck = 0;
-    int nextProbe = alone; // the count measured at the next check
-    int sinceLoad = -1;    // frames since the load was read
+    int nextProbe = alone;            // the count measured at the next check
+    int sinceLoad = -1;               // frames since the load was read
+    std::optional<double> measuredAt; // the load the frames were measured under
 };

@@ -566,28 +566,77 @@ void ModelTest::paintedAsThePlainComposition() {
     QCOMPARE(renderer.renderedFrames(), 1);
 }
 
-// A machine where a frame costs a fixed time per unit of work for each count
-// (alone, the idle cores, all eight): the count the frames settle on.
+namespace {
+
+// Synthetic frame costs per unit of work: the k-th frame drawn with a count
+// costs the k-th of its values, round and round.
+class FrameCosts {
+public:
+    FrameCosts(QList<double> alone, QList<double> idle, QList<double> all, int idleThreads)
+        : lists{std::move(alone), std::move(idle), std::move(all)}
+        , idleThreads(idleThreads) {}
+
+    double operator()(int threads) {
+        const int which = threads == 1 ? 0 : threads == 8 ? 2 : threads == idleThreads ? 1 : -1;
+        if (which < 0)
+            return 100.0;
+        const QList<double>& list = lists[which];
+        return list[drawn[which]++ % list.size()];
+    }
+
+    QList<double> lists[3];
+    int idleThreads;
+    int drawn[3] = {};
+};
+
+// Frames drawn with the counts the choice gives; how many used each count.
+std::map<int, int> drawFrames(RenderThreads& choice, FrameCosts& costs, int frames, int skip) {
+    std::map<int, int> used;
+    for (int frame = 0; frame < frames; ++frame) {
+        const int threads = choice.next();
+        if (threads < 1 || threads > 8)
+            return {};
+        if (frame >= skip)
+            ++used[threads];
+        choice.record(threads, costs(threads) * 100.0, 100.0);
+    }
+    return used;
+}
+
+} // namespace
+
+// A machine where frames cost what the row says for each count (alone, the
+// idle cores, all eight): the count the frames settle on.
 void ModelTest::threadCountFollowsLoadAndFrames_data() {
     QTest::addColumn<double>("load"); // below 0: the system does not tell
-    QTest::addColumn<double>("alone");
-    QTest::addColumn<double>("idle");
-    QTest::addColumn<double>("all");
+    QTest::addColumn<QList<double>>("alone");
+    QTest::addColumn<QList<double>>("idle");
+    QTest::addColumn<QList<double>>("all");
     QTest::addColumn<int>("settled");
     QTest::addColumn<int>("idleThreads");
-    QTest::newRow("quiet, parallel scales") << 2.0 << 4.0 << 2.0 << 1.0 << 8 << 7;
-    QTest::newRow("parallel no faster: caller alone") << 2.0 << 4.0 << 4.2 << 5.0 << 1 << 7;
-    QTest::newRow("busy: the idle cores beat all") << 11.0 << 4.0 << 2.0 << 3.0 << 6 << 6;
-    QTest::newRow("near tie: fewer threads") << 2.0 << 4.0 << 3.8 << 3.7 << 1 << 7;
-    QTest::newRow("overloaded, parallel still faster") << 40.0 << 4.0 << 9.0 << 2.0 << 8 << 2;
-    QTest::newRow("load unknown") << -1.0 << 4.0 << 2.0 << 3.0 << 4 << 4;
+    using L = QList<double>;
+    QTest::newRow("quiet, parallel scales") << 2.0 << L{4} << L{2} << L{1} << 8 << 7;
+    QTest::newRow("parallel no faster: caller alone") << 2.0 << L{4} << L{4.2} << L{5} << 1 << 7;
+    QTest::newRow("busy: the idle cores beat all") << 11.0 << L{4} << L{2} << L{3} << 6 << 6;
+    QTest::newRow("near tie: fewer threads") << 2.0 << L{4} << L{3.8} << L{3.7} << 1 << 7;
+    QTest::newRow("overloaded, parallel still faster") << 40.0 << L{4} << L{9} << L{2} << 8 << 2;
+    QTest::newRow("load unknown") << -1.0 << L{4} << L{2} << L{3} << 4 << 4;
+    // Faster on average, but every third or fourth frame held up by a
+    // descheduled thread: the steady caller alone.
+    QTest::newRow("parallel slower in the tail")
+        << 12.0 << L{4} << L{1.5, 1.5, 1.5, 9} << L{1.5, 8} << 1 << 5;
+    QTest::newRow("both uneven, parallel clearly faster")
+        << 2.0 << L{4, 4, 4, 8} << L{6} << L{2, 2, 2, 7} << 8 << 7;
+    QTest::newRow("rare slow frame, parallel faster")
+        << 2.0 << L{4} << L{4.2} << L{2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 9}
+        << 8 << 7;
 }
 
 void ModelTest::threadCountFollowsLoadAndFrames() {
     QFETCH(double, load);
-    QFETCH(double, alone);
-    QFETCH(double, idle);
-    QFETCH(double, all);
+    QFETCH(QList<double>, alone);
+    QFETCH(QList<double>, idle);
+    QFETCH(QList<double>, all);
     QFETCH(int, settled);
     QFETCH(int, idleThreads);
     const auto probe = [load]() -> std::optional<double> {
@@ -596,21 +645,50 @@ void ModelTest::threadCountFollowsLoadAndFrames() {
         return load;
     };
     RenderThreads choice(8, probe, 16);
-    const auto cost = [&](int threads) {
-        return threads == 1 ? alone : threads == 8 ? all : threads == idleThreads ? idle : 100.0;
-    };
-    std::map<int, int> used;
-    for (int frame = 0; frame < 320; ++frame) {
-        const int threads = choice.next();
-        QVERIFY(threads >= 1 && threads <= 8);
-        if (frame >= 10)
-            ++used[threads];
-        choice.record(threads, cost(threads) * 100.0, 100.0);
-    }
+    FrameCosts costs(alone, idle, all, idleThreads);
+    std::map<int, int> used = drawFrames(choice, costs, 320, 10);
     // Nearly every frame takes the best count; the others are measured now and then.
-    QVERIFY2(used[settled] > 280, qPrintable(QString::number(used[settled])));
+    QVERIFY2(used[settled] > 270, qPrintable(QString::number(used[settled])));
     QVERIFY(used.size() > 1);
     QVERIFY(used.count(idleThreads) == 1 || idleThreads == 8);
+}
+
+// The load changes and with it what parallel frames cost: the choice follows
+// within a few dozen frames, not only once its old frames have aged out.
+void ModelTest::threadCountFollowsLoadChange_data() {
+    QTest::addColumn<double>("loadBefore");
+    QTest::addColumn<QList<double>>("allBefore");
+    QTest::addColumn<int>("settledBefore");
+    QTest::addColumn<double>("loadAfter");
+    QTest::addColumn<QList<double>>("allAfter");
+    QTest::addColumn<int>("settledAfter");
+    using L = QList<double>;
+    QTest::newRow("machine gets quiet: parallel again")
+        << 20.0 << L{2, 2, 12} << 1 << 1.0 << L{1} << 8;
+    QTest::newRow("machine gets busy: caller alone")
+        << 1.0 << L{1} << 8 << 20.0 << L{2, 2, 12} << 1;
+    QTest::newRow("busy, parallel pays more and more") << 14.0 << L{3.8} << 1 << 30.0 << L{2} << 8;
+}
+
+void ModelTest::threadCountFollowsLoadChange() {
+    QFETCH(double, loadBefore);
+    QFETCH(QList<double>, allBefore);
+    QFETCH(int, settledBefore);
+    QFETCH(double, loadAfter);
+    QFETCH(QList<double>, allAfter);
+    QFETCH(int, settledAfter);
+    double load = loadBefore;
+    RenderThreads choice(
+        8, [&load] { return std::optional<double>(load); }, 16);
+    FrameCosts costs({4}, {100}, allBefore, 0);
+    std::map<int, int> used = drawFrames(choice, costs, 200, 100);
+    QVERIFY2(used[settledBefore] > 85, qPrintable(QString::number(used[settledBefore])));
+    load = loadAfter;
+    costs.lists[2] = allAfter;
+    costs.drawn[2] = 0;
+    drawFrames(choice, costs, 40, 0);
+    used = drawFrames(choice, costs, 100, 0);
+    QVERIFY2(used[settledAfter] > 85, qPrintable(QString::number(used[settledAfter])));
 }
 
 void ModelTest::renderThreadsSetting_data() {

@@ -26,6 +26,8 @@ private slots:
     void takenOverTasksLeaveNoTrace();
     void threadCountFollowsLoadAndFrames_data();
     void threadCountFollowsLoadAndFrames();
+    void threadCountFollowsLoadChange_data();
+    void threadCountFollowsLoadChange();
     void renderThreadsSetting_data();
     void renderThreadsSetting();
     void paintedAsThePlainComposition_data();
