@@ -9,7 +9,8 @@ RasterWorkers& RasterWorkers::shared() {
     return workers;
 }
 
-RasterWorkers::RasterWorkers(int threadCount) {
+RasterWorkers::RasterWorkers(int threadCount)
+    : wakes(new std::condition_variable[std::size_t(std::max(0, threadCount))]) {
     for (int i = 0; i < threadCount; ++i)
         threads.emplace_back([this, i] { workerLoop(i); });
 }
@@ -19,7 +20,8 @@ RasterWorkers::~RasterWorkers() {
         std::lock_guard<std::mutex> lock(control);
         stopping = true;
     }
-    wake.notify_all();
+    for (std::size_t i = 0; i < threads.size(); ++i)
+        wakes[i].notify_one();
     for (std::thread& t : threads)
         t.join();
 }
@@ -57,11 +59,14 @@ void RasterWorkers::workerLoop(int index) {
     unsigned seen = 0;
     std::unique_lock<std::mutex> lock(control);
     for (;;) {
-        wake.wait(lock, [&] { return stopping || current.generation != seen; });
+        // Batches this worker takes no part in pass it by.
+        wakes[std::size_t(index)].wait(lock, [&] {
+            return stopping || (current.generation != seen && index < current.helpers);
+        });
         if (stopping)
             return;
         seen = current.generation;
-        if (index >= current.helpers || (!current.function && !current.shared))
+        if (!current.function && !current.shared)
             continue;
         {
             // The copy keeps shared tasks alive for as long as this worker runs one.
@@ -89,7 +94,8 @@ bool RasterWorkers::start(Batch& batch, std::unique_lock<std::mutex>& turn) {
         remaining.store(batch.count);
         ticket.store(static_cast<unsigned long long>(batch.generation) << 32);
     }
-    wake.notify_all();
+    for (int i = 0; i < batch.helpers; ++i)
+        wakes[std::size_t(i)].notify_one();
     return true;
 }
 

@@ -71,7 +71,9 @@ private:
     std::vector<std::thread> threads;
     std::mutex caller;  // one run() at a time
     std::mutex control; // guards the fields below
-    std::condition_variable wake;
+    // One a worker: a batch for fewer threads wakes only those that take part,
+    // each of which might otherwise take the caller's core for a moment.
+    std::unique_ptr<std::condition_variable[]> wakes;
     std::condition_variable finished;
     Batch current;
     bool stopping = false;
