@@ -9,22 +9,31 @@ void RecentTimes::add(double value) {
     size = std::min(size + 1, capacity);
 }
 
-double RecentTimes::mean() const {
-    if (size == 0)
-        return 0.0;
-    double sum = 0.0;
-    for (int i = 0; i < size; ++i)
-        sum += values[i];
-    return sum / size;
+int RecentTimes::latest(int last, double* into) const {
+    const int n = std::clamp(last, 0, size);
+    for (int i = 0; i < n; ++i)
+        into[i] = values[(next - 1 - i + capacity) % capacity];
+    return n;
 }
 
-double RecentTimes::high() const {
-    if (size == 0)
+double RecentTimes::mean(int last) const {
+    double recent[capacity];
+    const int n = latest(last, recent);
+    if (n == 0)
         return 0.0;
-    double sorted[capacity];
-    std::copy(values, values + size, sorted);
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i)
+        sum += recent[i];
+    return sum / n;
+}
+
+double RecentTimes::high(int last) const {
+    double recent[capacity];
+    const int n = latest(last, recent);
+    if (n == 0)
+        return 0.0;
     // The nearest rank: of ten values the second largest.
-    const int rank = int(std::ceil(0.9 * size)) - 1;
-    std::nth_element(sorted, sorted + rank, sorted + size);
-    return sorted[rank];
+    const int rank = int(std::ceil(0.9 * n)) - 1;
+    std::nth_element(recent, recent + rank, recent + n);
+    return recent[rank];
 }

@@ -11,11 +11,17 @@ public:
     void add(double value);
     void clear() { size = next = 0; }
     int count() const { return size; }
-    double mean() const;
-    // The 90th percentile of the values held (their largest while fewer than ten).
-    double high() const;
+    // Of the `last` values added last (all held if fewer): two counts are
+    // compared over as many frames each, since a few frames' largest is no
+    // match for many frames' 90th percentile.
+    double mean(int last) const;
+    // Their 90th percentile (their largest if fewer than ten).
+    double high(int last) const;
 
 private:
+    // The last `last` values, newest first, into `into`; how many there are.
+    int latest(int last, double* into) const;
+
     double values[capacity] = {};
     int size = 0;
     int next = 0; // where the next value goes

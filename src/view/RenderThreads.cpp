@@ -86,7 +86,8 @@ int RenderThreads::threadsOf(Choice c) const {
 
 bool RenderThreads::clearlyFaster(Choice more, Choice fewer) const {
     const RecentTimes &m = perWork[more], &f = perWork[fewer];
-    return m.mean() < meanMargin * f.mean() && m.high() <= tailMargin * f.high();
+    const int n = std::min(m.count(), f.count());
+    return m.mean(n) < meanMargin * f.mean(n) && m.high(n) <= tailMargin * f.high(n);
 }
 
 // The caller alone unless more threads are clearly faster; the middle count

@@ -8,6 +8,7 @@
 #include "view/DepthRasterizer.h"
 #include "view/ModelRenderer.h"
 #include "view/RasterWorkers.h"
+#include "view/RecentTimes.h"
 #include "view/RenderThreads.h"
 
 #include <QLocale>
@@ -604,6 +605,40 @@ std::map<int, int> drawFrames(RenderThreads& choice, FrameCosts& costs, int fram
 }
 
 } // namespace
+
+// The last frames of one count: the newest overwrite the oldest, and the
+// mean and 90th percentile are those of the frames asked for.
+void ModelTest::recentFrameTimes_data() {
+    QTest::addColumn<QList<double>>("added");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<double>("mean");
+    QTest::addColumn<double>("high");
+    using L = QList<double>;
+    QTest::newRow("none") << L{} << 10 << 0.0 << 0.0;
+    QTest::newRow("few: the largest") << L{1, 5, 3} << 10 << 3.0 << 5.0;
+    QTest::newRow("ten: the second largest")
+        << L{1, 2, 3, 4, 5, 6, 7, 8, 9, 10} << 10 << 5.5 << 9.0;
+    QTest::newRow("oldest overwritten")
+        << L{100, 100, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1} << 10 << 1.0 << 1.0;
+    QTest::newRow("the newest only") << L{9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 2, 4} << 2 << 3.0 << 4.0;
+    QTest::newRow("more asked than held") << L{2, 4} << 5 << 3.0 << 4.0;
+}
+
+void ModelTest::recentFrameTimes() {
+    QFETCH(QList<double>, added);
+    QFETCH(int, last);
+    QFETCH(double, mean);
+    QFETCH(double, high);
+    RecentTimes times;
+    for (const double t : added)
+        times.add(t);
+    QCOMPARE(times.count(), std::min<int>(int(added.size()), RecentTimes::capacity));
+    QCOMPARE(times.mean(last), mean);
+    QCOMPARE(times.high(last), high);
+    times.clear();
+    times.add(7.0);
+    QCOMPARE(times.mean(10), 7.0);
+}
 
 // A machine where frames cost what the row says for each count (alone, the
 // idle cores, all eight): the count the frames settle on.

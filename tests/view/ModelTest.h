@@ -24,6 +24,8 @@ private slots:
     void framesInSequenceLeaveNoTrace();
     void takenOverTasksLeaveNoTrace_data();
     void takenOverTasksLeaveNoTrace();
+    void recentFrameTimes_data();
+    void recentFrameTimes();
     void threadCountFollowsLoadAndFrames_data();
     void threadCountFollowsLoadAndFrames();
     void threadCountFollowsLoadChange_data();
