@@ -14,6 +14,7 @@
 
 #ifndef HELIVANE_BARE_WINDOW
 #include "uikit/AppIdentity.h"
+#include "uikit/LanguageFonts.h"
 #include "uikit/LazyIcon.h"
 #include "workbench/Workbench.h"
 
@@ -78,6 +79,9 @@ int child(int argc, char** argv) {
     QApplication::setWindowIcon(lazyIcon(QStringLiteral(":/icons/helivane.png")));
 #endif
     QApplication::setStyle(QStringLiteral("Fusion"));
+#ifndef HELIVANE_BARE_WINDOW
+    useProgramFontByDefault();
+#endif
     const long long applicationMade = now();
 #ifdef HELIVANE_BARE_WINDOW
     auto window = std::make_unique<QMainWindow>();

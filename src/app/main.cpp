@@ -2,6 +2,7 @@
 #include "cli/StartupArguments.h"
 #include "session/CoilSession.h"
 #include "uikit/AppIdentity.h"
+#include "uikit/LanguageFonts.h"
 #include "uikit/LazyIcon.h"
 #include "verification/FeatureVerification.h"
 #include "workbench/StartupProject.h"
@@ -65,6 +66,7 @@ int main(int argc, char* argv[]) {
     if (request.headless())
         return runBatchExport(request);
 
+    useProgramFontByDefault();
     Workbench window;
     if (request.action == StartupRequest::VerifyFeatures ||
         request.action == StartupRequest::Preview)

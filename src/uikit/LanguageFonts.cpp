@@ -4,6 +4,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
 
 namespace {
 
@@ -44,11 +45,28 @@ QString programFontFamily() {
     // Looked up once: a face the system lacks sends every font request of the
     // window through the system's substitution.
     static const QString family = [] {
-        const QString program = QLatin1String(PROGRAM_FAMILY);
-        const QString drawn = QFontInfo(QFont(program)).family();
-        return drawn.isEmpty() ? program : drawn;
+        QFont font{QLatin1String(PROGRAM_FAMILY)};
+        // At the sheet's text size, so the face loaded here is the one the
+        // window's texts then use.
+        font.setPixelSize(12);
+        const QString drawn = QFontInfo(font).family();
+        return drawn.isEmpty() ? QString::fromLatin1(PROGRAM_FAMILY) : drawn;
     }();
     return family;
+}
+
+void useProgramFontByDefault() {
+    // A widget measures its text with the default font before the sheet's
+    // font reaches it (a line edit lays its text out as it is made). Where
+    // the system draws its default face with the program's face anyway,
+    // naming that face spares each such request (one per size, weight and
+    // script) the system's substitution, and draws the same glyphs.
+    QFont font = QGuiApplication::font();
+    const QString program = programFontFamily();
+    if (font.families() == QStringList{program} || QFontInfo(font).family() != program)
+        return;
+    font.setFamilies({program});
+    QGuiApplication::setFont(font);
 }
 
 QString styleSheetFontFamilies(int language) {

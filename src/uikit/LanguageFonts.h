@@ -15,6 +15,11 @@ QStringList languageFontFamilies(int language);
 // installed, else the system's substitute for it (looked up once).
 QString programFontFamily();
 
+// Makes the application's default font the program's face where the system
+// draws its default face with it anyway (nothing drawn changes); call before
+// the first widget exists.
+void useProgramFontByDefault();
+
 // The same list as the value of a style-sheet font-family, the program's face
 // named as programFontFamily() names it: "DejaVu Sans", "…".
 QString styleSheetFontFamilies(int language);

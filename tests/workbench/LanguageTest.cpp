@@ -132,6 +132,7 @@ private slots:
     void lastLanguageIsBackAfterARestart();
     void chineseIsDrawnInTheSimplifiedFace();
     void windowNamesTheFaceTheProgramFaceIsDrawnWith();
+    void defaultFontTakesTheProgramFaceOnlyWhereItIsDrawnWithIt();
 };
 
 void LanguageTest::switchKeepsTheProjectAndReformats_data() {
@@ -287,6 +288,29 @@ void LanguageTest::windowNamesTheFaceTheProgramFaceIsDrawnWith() {
         QCOMPARE(w.summaryLabel->font().families().front(), drawn);
         QCOMPARE(QFontInfo(w.summaryLabel->font()).family(), drawn);
     }
+}
+
+// The default font names the program's face only where the system already
+// draws it with that face: its size and its glyphs stay, and a default drawn
+// with another face (a monospaced one here) is left as it is.
+void LanguageTest::defaultFontTakesTheProgramFaceOnlyWhereItIsDrawnWithIt() {
+    const QFont saved = QGuiApplication::font();
+    const QString program = programFontFamily();
+    const QString other = QFontInfo(QFont(QStringLiteral("Monospace"))).family();
+    QVERIFY(other != program);
+    for (const QString& family : {QStringLiteral("Segoe UI"), program, other}) {
+        QFont start = saved;
+        start.setFamilies({family});
+        start.setPointSize(9);
+        QGuiApplication::setFont(start);
+        const QString drawnBefore = QFontInfo(QGuiApplication::font()).family();
+        useProgramFontByDefault();
+        const QFont now = QGuiApplication::font();
+        QCOMPARE(now.families(), QStringList{drawnBefore == program ? program : family});
+        QCOMPARE(now.pointSize(), 9);
+        QCOMPARE(QFontInfo(now).family(), drawnBefore);
+    }
+    QGuiApplication::setFont(saved);
 }
 
 std::unique_ptr<QObject> makeLanguageTest() {
