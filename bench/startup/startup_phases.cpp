@@ -16,6 +16,7 @@
 #include "uikit/AppIdentity.h"
 #include "uikit/LanguageFonts.h"
 #include "uikit/LazyIcon.h"
+#include "uikit/ProgramStyle.h"
 #include "workbench/Workbench.h"
 
 #include <QCoreApplication>
@@ -78,8 +79,10 @@ int child(int argc, char** argv) {
     QApplication::setApplicationVersion(QLatin1String(appidentity::VERSION));
     QApplication::setWindowIcon(lazyIcon(QStringLiteral(":/icons/helivane.png")));
 #endif
+#ifdef HELIVANE_BARE_WINDOW
     QApplication::setStyle(QStringLiteral("Fusion"));
-#ifndef HELIVANE_BARE_WINDOW
+#else
+    QApplication::setStyle(new ProgramStyle);
     useProgramFontByDefault();
 #endif
     const long long applicationMade = now();

@@ -4,6 +4,7 @@
 #include "uikit/AppIdentity.h"
 #include "uikit/LanguageFonts.h"
 #include "uikit/LazyIcon.h"
+#include "uikit/ProgramStyle.h"
 #include "verification/FeatureVerification.h"
 #include "workbench/StartupProject.h"
 #include "workbench/Workbench.h"
@@ -57,7 +58,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(QLatin1String(appidentity::DISPLAY_NAME));
     QApplication::setApplicationVersion(QLatin1String(appidentity::VERSION));
     QApplication::setWindowIcon(lazyIcon(QStringLiteral(":/icons/helivane.png")));
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setStyle(new ProgramStyle);
 
     // The application has taken its own options out of argv by now, so
     // what is left lines up with its arguments().

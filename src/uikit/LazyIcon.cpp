@@ -6,6 +6,7 @@
 #include <QPixmap>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -13,6 +14,8 @@ class LazyIconEngine : public QIconEngine {
 public:
     explicit LazyIconEngine(const QString& path)
         : path(path) {}
+    explicit LazyIconEngine(std::function<QIcon()> make)
+        : make(std::move(make)) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
                QIcon::State state) override {
@@ -32,19 +35,25 @@ public:
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
         return loaded().availableSizes(mode, state);
     }
-    // Null like QIcon(path) for a missing file, without reading the file.
-    bool isNull() override { return icon ? icon->isNull() : !QFile::exists(path); }
+    // Null like QIcon(path) for a missing file, without reading the file; an
+    // icon made on demand is read to answer.
+    bool isNull() override {
+        if (!icon && make)
+            loaded();
+        return icon ? icon->isNull() : !QFile::exists(path);
+    }
     QString key() const override { return QStringLiteral("lazy"); }
     QIconEngine* clone() const override { return new LazyIconEngine(*this); }
 
 private:
     const QIcon& loaded() {
         if (!icon)
-            icon = QIcon(path);
+            icon = make ? make() : QIcon(path);
         return *icon;
     }
 
     QString path;
+    std::function<QIcon()> make;
     std::optional<QIcon> icon;
 };
 
@@ -52,6 +61,10 @@ private:
 
 QIcon lazyIcon(const QString& path) {
     return QIcon(new LazyIconEngine(path));
+}
+
+QIcon lazyIcon(std::function<QIcon()> make) {
+    return QIcon(new LazyIconEngine(std::move(make)));
 }
 
 LazyIconLabel::LazyIconLabel(const QString& path, const QSize& size, QWidget* parent)

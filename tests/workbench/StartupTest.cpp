@@ -14,6 +14,7 @@
 #include "session/ResultFormat.h"
 #include "tools/ToolsPanel.h"
 #include "uikit/LazyIcon.h"
+#include "uikit/ProgramStyle.h"
 #include "view/CoilView.h"
 #include "workbench/AccuracyTab.h"
 #include "workbench/FrequencyTab.h"
@@ -24,6 +25,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -33,6 +35,7 @@
 #include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStyleFactory>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
@@ -70,6 +73,7 @@ private slots:
     void inputFieldsHaveTheirRangesAndDefaults();
     void headerButtonsHaveIconsAndCompactOnesNoText();
     void iconsReadOnFirstUseDrawWhatTheirFilesDraw_data();
+    void programStyleDrawsTheExtensionButtonsAsFusion();
     void iconsReadOnFirstUseDrawWhatTheirFilesDraw();
     void menusAndShortcuts();
     void typingCommitsOnlyOnEnterButAStepRecalculatesAtOnce();
@@ -530,6 +534,45 @@ void StartupTest::iconsReadOnFirstUseDrawWhatTheirFilesDraw() {
     QCOMPARE(label.sizeHint(), QSize(size, size));
     label.grab();
     QCOMPARE(label.pixmap().toImage(), direct.pixmap(QSize(size, size)).toImage());
+}
+
+// The program's style reads the extension buttons' icons late, and draws
+// them, and a menu bar too narrow for its menus, exactly as Fusion does.
+void StartupTest::programStyleDrawsTheExtensionButtonsAsFusion() {
+    ProgramStyle program;
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    for (QStyle::StandardPixmap icon :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton,
+          QStyle::SP_TitleBarCloseButton}) {
+        const QIcon late = program.standardIcon(icon);
+        const QIcon direct = fusion->standardIcon(icon);
+        QCOMPARE(late.isNull(), direct.isNull());
+        QCOMPARE(late.availableSizes(), direct.availableSizes());
+        for (int size : {8, 12, 16, 32}) {
+            for (qreal ratio : {1.0, 2.0})
+                QCOMPARE(late.pixmap(QSize(size, size), ratio).toImage(),
+                         direct.pixmap(QSize(size, size), ratio).toImage());
+        }
+    }
+    // The menu bar takes its extension button's icon from the application's
+    // style as it is made; the tests' own style is Fusion again afterwards.
+    const auto narrowMenuBar = [](QStyle* style) {
+        QApplication::setStyle(style);
+        QMainWindow window;
+        for (int i = 0; i < 8; ++i)
+            window.menuBar()
+                ->addMenu(QStringLiteral("Menu %1").arg(i))
+                ->addAction(QStringLiteral("x"));
+        window.resize(160, 80);
+        window.show();
+        const auto* extension =
+            window.menuBar()->findChild<QWidget*>(QStringLiteral("qt_menubar_ext_button"));
+        return std::make_pair(extension && extension->isVisible(), window.grab().toImage());
+    };
+    const auto late = narrowMenuBar(new ProgramStyle);
+    const auto direct = narrowMenuBar(QStyleFactory::create(QStringLiteral("Fusion")));
+    QVERIFY(late.first && direct.first);
+    QCOMPARE(late.second, direct.second);
 }
 
 // The frequency column goes to the pool once the window is up, not while it
