@@ -23,13 +23,22 @@ QStringList phrasesOf(const QString& line) {
 // digit, nor before punctuation that must not start a line.
 QString breakableInside(const QString& phrase) {
     static const QString keptBefore = QStringLiteral(":;!?\u00BB%\u00B7");
+    const auto isSpace = [](QChar c) { return c == NO_BREAK || c == QLatin1Char(' '); };
     QString text = phrase;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) != NO_BREAK && text.at(i) != QLatin1Char(' '))
+    // A run of spaces ("23     ·") is judged by what stands on either side of it.
+    for (qsizetype i = 0; i < text.size();) {
+        if (!isSpace(text.at(i))) {
+            ++i;
             continue;
+        }
+        qsizetype end = i;
+        while (end < text.size() && isSpace(text.at(end)))
+            ++end;
         const bool afterDigit = i > 0 && text.at(i - 1).isDigit();
-        const bool beforeKept = i + 1 < text.size() && keptBefore.contains(text.at(i + 1));
-        text[i] = afterDigit || beforeKept ? NO_BREAK : QLatin1Char(' ');
+        const bool beforeKept = end < text.size() && keptBefore.contains(text.at(end));
+        for (qsizetype k = i; k < end; ++k)
+            text[k] = afterDigit || beforeKept ? NO_BREAK : QLatin1Char(' ');
+        i = end;
     }
     return text;
 }
@@ -68,7 +77,7 @@ QStringList wrapPhrases(const QString& text, const QFont& font, qreal width) {
                 continue;
             }
             if (!current.isEmpty())
-                lines << current;
+                lines << current.trimmed();
             if (fits(phrase)) {
                 current = phrase;
                 continue;
@@ -77,7 +86,8 @@ QStringList wrapPhrases(const QString& text, const QFont& font, qreal width) {
             current = inside.isEmpty() ? QString() : inside.takeLast();
             lines << inside;
         }
-        lines << current;
+        // A wide separator ("     ·     ") leaves its spaces at the line's ends.
+        lines << current.trimmed();
     }
     return lines;
 }

@@ -259,7 +259,10 @@ QWidget* Workbench::buildHero(QWidget* parent) {
     layout->addWidget(modelView, 1);
     connect(reset, &QPushButton::clicked, this, [this] { modelView->resetCamera(); });
 
-    heroMetricsLabel = namedLabel(QStringLiteral("heroMetrics"), hero);
+    // Wraps between its figures when they outgrow the card (the largest
+    // windings' numbers), instead of widening the window past the screen.
+    heroMetricsLabel = new PhraseLabel(hero);
+    heroMetricsLabel->setObjectName(QStringLiteral("heroMetrics"));
     heroMetricsLabel->setAlignment(Qt::AlignCenter);
     layout->addWidget(heroMetricsLabel);
     return hero;

@@ -260,7 +260,9 @@ private slots:
             w.grab().save(qEnvironmentVariable("HELIVANE_SHOT") + QString::number(language) +
                           ".png");
 
-        for (const QString& line : metrics->text().split(QLatin1Char('\n')))
+        const auto* shownMetrics = qobject_cast<const PhraseLabel*>(metrics);
+        QVERIFY(shownMetrics);
+        for (const QString& line : shownMetrics->shownLines())
             QVERIFY2(textWidth(metrics, line) <= metrics->contentsRect().width(), qPrintable(line));
     }
 
@@ -316,6 +318,8 @@ private slots:
         // 2,911,616,211.2988 mH ·" is wider than the card.
         const QList<double> defaults{25, 25, 16, 1, 1.06};
         const QList<double> large{10, 25, 1290, 0.1, 0.129};
+        // 10,000,000 turns: the figures under the model outgrow its card.
+        const QList<double> largest{25, 100, 1000, 0.1, 0.1};
         // Beyond the 10,000-layer limit: no rows, the reason under the
         // invalid-geometry text.
         const QList<double> beyond{10, 25, 10000, 0.1, 0.129};
@@ -323,6 +327,7 @@ private slots:
             const QByteArray name = names[i].toUtf8();
             QTest::newRow(name + " default coil") << i << defaults;
             QTest::newRow(name + " 10000 layers") << i << large;
+            QTest::newRow(name + " 10000000 turns") << i << largest;
             QTest::newRow(name + " beyond the layer limit") << i << beyond;
         }
     }
@@ -359,6 +364,22 @@ private slots:
                      qPrintable(widget->objectName()));
             QVERIFY2(box.right() < viewport->width(), qPrintable(widget->objectName()));
         }
+
+        // Nor do the figures under the model widen the window past the screen,
+        // with the accurate inductance beside them.
+        if (!w.results.empty())
+            QTRY_VERIFY_WITH_TIMEOUT(w.heroMetricsLabel->text().contains(QStringLiteral("Wheeler")),
+                                     60000);
+        QApplication::processEvents();
+        // (they need no more room than their widest figure: the window's least
+        // width is the form's and the table's, whatever the numbers).
+        const int least = w.heroMetricsLabel->minimumSizeHint().width();
+        QVERIFY2(least < 300, qPrintable(QString::number(least)));
+        QCOMPARE(w.width(), 1280);
+        auto* hero = qobject_cast<PhraseLabel*>(w.heroMetricsLabel);
+        QVERIFY(hero);
+        for (const QString& line : hero->shownLines())
+            QVERIFY2(textWidth(hero, line) <= hero->contentsRect().width(), qPrintable(line));
 
         auto* summary = qobject_cast<PhraseLabel*>(w.summaryLabel);
         QVERIFY(summary);
@@ -441,6 +462,18 @@ private slots:
         for (QLabel* label : labels) {
             if (!label->wordWrap() || Qt::mightBeRichText(label->text()))
                 continue;
+            // A phrase label breaks its lines itself: look at them at every width.
+            if (qobject_cast<PhraseLabel*>(label)) {
+                for (int width = 1; width <= 1200; width += 7) {
+                    const QStringList lines = wrapPhrases(label->text(), label->font(), width);
+                    for (qsizetype i = 0; i < lines.size(); ++i)
+                        QVERIFY2((i + 1 == lines.size() || !endsInNumber(lines[i])) &&
+                                     !startsWithClosing(lines[i]),
+                                 qPrintable(label->objectName() + QStringLiteral(": ") +
+                                            lines.join(QLatin1Char('|'))));
+                }
+                continue;
+            }
             const QStringList bad = badLineBreaks(label->text());
             QVERIFY2(bad.isEmpty(), qPrintable(label->objectName() + QStringLiteral(": ") +
                                                bad.join(QStringLiteral(" / "))));
