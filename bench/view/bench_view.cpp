@@ -149,15 +149,18 @@ void rasterReference(benchmark::State& state, const CoilViewState& s) {
 
 // Every frame a new one; besides the mean, the median, the 90th percentile and
 // the slowest frame, since on a busy machine one late frame is what the user
-// sees; and how many tiles a frame took over from workers that were late.
+// sees; how many tiles a frame took over from workers that were late, and
+// how many frames the calling thread drew alone.
 void rasterFrames(benchmark::State& state, const CoilModelPainter& painter,
                   ModelRenderer& renderer) {
     std::vector<double> ms;
     const int takenBefore = renderer.takenOverTasks();
+    int alone = 0;
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
         renderer.invalidate();
         benchmark::DoNotOptimize(renderer.image(painter).constBits());
+        alone += renderer.lastThreads() == 1 ? 1 : 0;
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
                 .count());
@@ -171,6 +174,8 @@ void rasterFrames(benchmark::State& state, const CoilModelPainter& painter,
     state.counters["max_ms"] = ms.back();
     state.counters["taken_over"] =
         double(renderer.takenOverTasks() - takenBefore) / double(ms.size());
+    // The share of frames the calling thread drew alone.
+    state.counters["alone"] = double(alone) / double(ms.size());
 }
 
 void rasterProduction(benchmark::State& state, const CoilViewState& s) {
