@@ -199,7 +199,16 @@ void FrequencyChart::updateChart() {
         }
         if (losses)
             rightAxis->applyNiceNumbers();
-        rightAxis->setLabelFormat(QStringLiteral("%.0f"));
+        // Whole numbers, unless the ticks are closer (Q below 1 on a 0 .. 1 axis
+        // would read "0 0 1 1 1").
+        const double step =
+            (rightAxis->max() - rightAxis->min()) / std::max(1, rightAxis->tickCount() - 1);
+        int decimals = 0;
+        while (decimals < 3 && step > 0.0 &&
+               std::abs(step * std::pow(10.0, decimals) -
+                        std::round(step * std::pow(10.0, decimals))) > 1e-6)
+            ++decimals;
+        rightAxis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
     }
     QList<QPointF> marker;
     if (!sweep.empty() && markedHz >= sweep.front().hz && markedHz <= sweep.back().hz) {

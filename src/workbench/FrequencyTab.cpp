@@ -265,10 +265,15 @@ bool FrequencyTab::fitColumns() {
     bool changed = false;
     for (int c = 0; c < FREQUENCY_COLUMNS; ++c) {
         const QString caption = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        const int width =
-            std::max({header.horizontalAdvance(caption), cells.horizontalAdvance(samples[c]),
-                      c >= 2 ? cells.horizontalAdvance(refused) : 0}) +
-            CELL_PADDING;
+        int widest = std::max(cells.horizontalAdvance(samples[c]),
+                              c >= 2 ? cells.horizontalAdvance(refused) : 0);
+        // Layers and turns are known at once; the table's ends hold the largest
+        // (10,000 layers, 10,000,000 turns).
+        if (c < 2 && model->rowCount() > 0)
+            for (int row : {0, model->rowCount() - 1})
+                widest = std::max(widest,
+                                  cells.horizontalAdvance(model->index(row, c).data().toString()));
+        const int width = std::max(header.horizontalAdvance(caption), widest) + CELL_PADDING;
         changed = changed || table->horizontalHeader()->sectionSize(c) != width;
         table->horizontalHeader()->resizeSection(c, width);
     }

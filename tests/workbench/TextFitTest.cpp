@@ -32,12 +32,14 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <QValueAxis>
 #include <QtCharts/QChart>
 #include <QtTest>
 
@@ -164,15 +166,24 @@ private slots:
         QTest::addColumn<int>("language");
         QTest::addColumn<double>("megahertz");
         QTest::addColumn<bool>("oneTurn");
+        QTest::addColumn<QList<double>>("dimensions"); // D, H, B, copper, insulated
         const QStringList names = nativeLanguageNames();
         for (int i = 0; i < LANGUAGE_COUNT; ++i) {
             // Some rows below their self-resonance, and all of them past it under
             // captions that name a longer frequency.
-            QTest::newRow(qPrintable(names[i] + QStringLiteral(" 2 MHz"))) << i << 2.0 << false;
-            QTest::newRow(qPrintable(names[i] + QStringLiteral(" 100 MHz"))) << i << 100.0 << false;
+            QTest::newRow(qPrintable(names[i] + QStringLiteral(" 2 MHz")))
+                << i << 2.0 << false << QList<double>();
+            QTest::newRow(qPrintable(names[i] + QStringLiteral(" 100 MHz")))
+                << i << 100.0 << false << QList<double>();
             // A single turn has no self-resonance: its cells are refused.
-            QTest::newRow(qPrintable(names[i] + QStringLiteral(" one turn"))) << i << 2.0 << true;
+            QTest::newRow(qPrintable(names[i] + QStringLiteral(" one turn")))
+                << i << 2.0 << true << QList<double>();
         }
+        // Ten layers of a million turns: turn counts of eight digits, and a Q
+        // far below 1 on the chart's axis.
+        for (int i : {1, 3, 6})
+            QTest::newRow(qPrintable(names[i] + QStringLiteral(" 10000000 turns")))
+                << i << 2.0 << false << QList<double>{25, 10000, 0.1, 0.01, 0.01};
     }
 
     // At 1280 x 800 every caption and value of the Frequency tab has the room
@@ -181,8 +192,11 @@ private slots:
         QFETCH(int, language);
         QFETCH(double, megahertz);
         QFETCH(bool, oneTurn);
+        QFETCH(QList<double>, dimensions);
         WorkbenchFixture f;
         Workbench& w = shownIn(f, language);
+        for (int i = 0; i < dimensions.size(); ++i)
+            w.dimensionSpins[i]->setValue(dimensions[i]);
         if (oneTurn) {
             w.modeCombo->setCurrentIndex(1);
             w.turnsSpin->setValue(1);
@@ -245,6 +259,16 @@ private slots:
             for (const QString& line : lines)
                 QVERIFY2(titleMetrics.horizontalAdvance(line) <= room, qPrintable(line));
         } else {
+            // Every tick of the Q axis reads as a number of its own.
+            const QChart* chart = WorkbenchTestAccess(w).frequencyTab()->frequencyChart().chart();
+            auto* axis = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).constLast());
+            QVERIFY(axis);
+            QStringList ticks;
+            for (int t = 0; t < axis->tickCount(); ++t)
+                ticks << QString::asprintf(axis->labelFormat().toLatin1().constData(),
+                                           axis->min() + t * (axis->max() - axis->min()) /
+                                                             (axis->tickCount() - 1));
+            QCOMPARE(QSet<QString>(ticks.begin(), ticks.end()).size(), ticks.size());
             // The metrics line follows the arriving values within a tenth of a second.
             QTRY_VERIFY(metrics->text().contains(QStringLiteral("SRF ")));
         }
