@@ -5,6 +5,7 @@
 #include "coil/LanczosEigen.h"
 #include "coil/RingCapacitance.h"
 #include "coil/RingInductance.h"
+#include "coil/SampledMoments.h"
 
 #include <Eigen/Cholesky>
 #include <Eigen/Core>
@@ -370,11 +371,28 @@ NetworkResonance reducedResonance(const LayeredWinding& w, int groupsPerLayer,
     // The change from layer k - 1 into layer k, at the end turn between the radii.
     const auto changeRadius = [&](int k) { return 0.5 * (radius(k - 1) + radius(k)); };
     const auto changeZ = [&](int k) { return (k % 2 == 1 ? c - 0.5 : 0.5) * p; };
+    // The rows' kernels between layers k and l by the axial offset d in pitches (coaxial
+    // rings see each other alike at +-z; a ring's own term at 0): the air potential,
+    // its image (by s = u + v: z_u + z_v - 2 z_plane = (s + 1) p - 2 z_plane), the
+    // mutual inductance, and the change into layer k against the branches of layer l
+    // (d from the change's end of the layer: the change sits (d + 1/2) p from it).
+    const auto airKernel = [&](int k, int l, double d) {
+        return k == l && d == 0.0 ? ringPotentialPerPf(radius(k), radius(k), a)
+                                  : ringPotentialPerPf(radius(k), radius(l), d * p);
+    };
+    const auto imageKernel = [&](int k, int l, double s) {
+        return -ringPotentialPerPf(radius(k), radius(l), (s + 1) * p - 2.0 * *w.planeZMm);
+    };
+    const auto wireKernel = [&](int k, int l, double d) {
+        return k == l && d == 0.0 ? ringSelfUh(radius(k), a)
+                                  : ringMutualUh(radius(k), radius(l), d * p);
+    };
+    const auto changeKernel = [&](int k, int l, double d) {
+        return ringMutualUh(changeRadius(k), radius(l), (d + 0.5) * p);
+    };
     const auto changeRow = [&](int k, int l) {
-        // By the distance e of branch v from the change's end of the layer: the change
-        // sits (e + 1/2) p from it.
-        const std::vector<double> row = branchRows.row(
-            [&](double e) { return ringMutualUh(changeRadius(k), radius(l), (e + 0.5) * p); });
+        const std::vector<double> row =
+            branchRows.row([&](double d) { return changeKernel(k, l, d); });
         const bool top = k % 2 == 1;
         return Lattice(
             0, lb, [&](int v) { return row[static_cast<std::size_t>(top ? lb - 1 - v : v)]; },
@@ -526,22 +544,53 @@ NetworkResonance reducedResonance(const LayeredWinding& w, int groupsPerLayer,
     // at the open end; X_0 the charge from ground, 0 when the coil floats). One
     // layer pair at a time, so memory stays a few rows of the layer.
     const int groupPairs = groupsPerLayer * groupsPerLayer;
+    // One pair of groups, i in layer k and j in layer l, from their moments: the air
+    // charge (image included), the wire between their in-layer branches, and the
+    // change into either group's first turn against the other's branches (m00, m01).
+    const auto assemble = [&](int i, int j, std::size_t at, Block& out, const Moments& s,
+                              const Moments& b, const std::array<double, 2>& changeG,
+                              const std::array<double, 2>& changeH) {
+        const Group& g = groups[static_cast<std::size_t>(i)];
+        const Group& h = groups[static_cast<std::size_t>(j)];
+        out.charge[at] = s.m00;
+        out.charge[at + 1] = s.m01;
+        out.charge[at + 2] = s.m10;
+        out.charge[at + 3] = s.m11;
+
+        double to[2][2] = {{0.0, 0.0}, {0.0, 0.0}}; // [g left/right][h left/right]
+        const double gw[2][2] = {{g.left0, g.left1}, {g.right0, g.right1}};
+        const double hw[2][2] = {{h.left0, h.left1}, {h.right0, h.right1}};
+        if (lb > 0) {
+            for (int x = 0; x < 2; ++x)
+                for (int y = 0; y < 2; ++y)
+                    to[x][y] += gw[x][0] * hw[y][0] * b.m00 + gw[x][0] * hw[y][1] * b.m01 +
+                                gw[x][1] * hw[y][0] * b.m10 + gw[x][1] * hw[y][1] * b.m11;
+            // A layer change carries its group's left node alone.
+            if (g.transition && h.l1 >= h.l0)
+                for (int y = 0; y < 2; ++y)
+                    to[0][y] += hw[y][0] * changeG[0] + hw[y][1] * changeG[1];
+            if (h.transition && g.l1 >= g.l0)
+                for (int x = 0; x < 2; ++x)
+                    to[x][0] += gw[x][0] * changeH[0] + gw[x][1] * changeH[1];
+        }
+        if (g.transition && h.transition)
+            to[0][0] += i == j ? ringSelfUh(changeRadius(g.layer), a)
+                               : ringMutualUh(changeRadius(g.layer), changeRadius(h.layer),
+                                              changeZ(g.layer) - changeZ(h.layer));
+        for (int x = 0; x < 2; ++x)
+            for (int y = 0; y < 2; ++y)
+                out.wire[at + static_cast<std::size_t>(2 * x + y)] = to[x][y];
+    };
     const auto computeBlock = [&](int k, int l, Block& out) {
         out.charge.assign(static_cast<std::size_t>(4 * groupPairs), 0.0);
         out.wire.assign(static_cast<std::size_t>(4 * groupPairs), 0.0);
-        // Coaxial rings see each other alike at +-z.
-        std::vector<double> row = turnRows.row([&](double d) {
-            return k == l && d == 0.0 ? ringPotentialPerPf(radius(k), radius(k), a)
-                                      : ringPotentialPerPf(radius(k), radius(l), d * p);
-        });
+        std::vector<double> row = turnRows.row([&](double d) { return airKernel(k, l, d); });
         const Lattice air(
             -(c - 1), 2 * c - 1,
             [&row](int d) { return row[static_cast<std::size_t>(std::abs(d))]; }, sampled);
-        // z_u + z_v - 2 z_plane = (u + v + 1) p - 2 z_plane.
-        const std::vector<double> imageRow = w.planeZMm ? imageRows.row([&](double s) {
-            return -ringPotentialPerPf(radius(k), radius(l), (s + 1) * p - 2.0 * *w.planeZMm);
-        })
-                                                        : std::vector<double>();
+        const std::vector<double> imageRow =
+            w.planeZMm ? imageRows.row([&](double s) { return imageKernel(k, l, s); })
+                       : std::vector<double>();
         const Lattice image =
             w.planeZMm
                 ? Lattice(
@@ -549,10 +598,7 @@ NetworkResonance reducedResonance(const LayeredWinding& w, int groupsPerLayer,
                       [&imageRow](int s) { return imageRow[static_cast<std::size_t>(s)]; }, sampled)
                 : Lattice();
         if (lb > 0)
-            row = branchRows.row([&](double d) {
-                return k == l && d == 0.0 ? ringSelfUh(radius(k), a)
-                                          : ringMutualUh(radius(k), radius(l), d * p);
-            });
+            row = branchRows.row([&](double d) { return wireKernel(k, l, d); });
         const Lattice wire =
             lb > 0
                 ? Lattice(
@@ -563,68 +609,167 @@ NetworkResonance reducedResonance(const LayeredWinding& w, int groupsPerLayer,
         const Lattice changeLk = lb > 0 && l > 0 && l != k ? changeRow(l, k) : Lattice();
         // changeOf(x): the change into layer x against the branches of the other layer.
         const auto changeOf = [&](int x) -> const Lattice& { return x == k ? changeKl : changeLk; };
+        const auto changeSums = [&](int x, const Group& other) {
+            double s0 = 0.0, s1 = 0.0;
+            if (lb > 0 && other.l1 >= other.l0)
+                changeOf(x).range(other.l0, other.l1, s0, s1);
+            return std::array<double, 2>{s0, s1 - other.lc * s0};
+        };
 
         // Two groups' moments depend on their sizes and offset alone (their sum for
         // the mirror image): most pairs of groups repeat another's.
         MomentCache airMoments(sampled), imageMoments(sampled), wireMoments(sampled);
-        const auto pair = [&](int i, int j, std::size_t at) {
-            const Group& g = groups[static_cast<std::size_t>(i)];
-            const Group& h = groups[static_cast<std::size_t>(j)];
-            const double gc = 0.5 * (g.u0 + g.u1), hc = 0.5 * (h.u0 + h.u1);
-            Moments s = airMoments({g.u0 - h.u0, g.n, h.n}, [&] {
-                return moments(air, g.u0, g.u1, gc, h.u0, h.u1, hc, false);
-            });
-            if (w.planeZMm) {
-                const Moments t = imageMoments({g.u0 + h.u0, g.n, h.n}, [&] {
-                    return moments(image, g.u0, g.u1, gc, h.u0, h.u1, hc, true);
+        for (int gi = 0; gi < groupsPerLayer; ++gi)
+            for (int hj = 0; hj < groupsPerLayer; ++hj) {
+                const int i = k * groupsPerLayer + gi, j = l * groupsPerLayer + hj;
+                const Group& g = groups[static_cast<std::size_t>(i)];
+                const Group& h = groups[static_cast<std::size_t>(j)];
+                const double gc = 0.5 * (g.u0 + g.u1), hc = 0.5 * (h.u0 + h.u1);
+                Moments s = airMoments({g.u0 - h.u0, g.n, h.n}, [&] {
+                    return moments(air, g.u0, g.u1, gc, h.u0, h.u1, hc, false);
                 });
-                s.m00 += t.m00;
-                s.m01 += t.m01;
-                s.m10 += t.m10;
-                s.m11 += t.m11;
+                if (w.planeZMm) {
+                    const Moments t = imageMoments({g.u0 + h.u0, g.n, h.n}, [&] {
+                        return moments(image, g.u0, g.u1, gc, h.u0, h.u1, hc, true);
+                    });
+                    s.m00 += t.m00;
+                    s.m01 += t.m01;
+                    s.m10 += t.m10;
+                    s.m11 += t.m11;
+                }
+                const Moments b = lb > 0 ? wireMoments({g.l0 - h.l0, g.l1 - g.l0, h.l1 - h.l0},
+                                                       [&] {
+                                                           return moments(wire, g.l0, g.l1, g.lc,
+                                                                          h.l0, h.l1, h.lc, false);
+                                                       })
+                                         : Moments();
+                assemble(i, j, 4 * static_cast<std::size_t>(gi * groupsPerLayer + hj), out, s, b,
+                         g.transition ? changeSums(k, h) : std::array<double, 2>{},
+                         h.transition ? changeSums(l, g) : std::array<double, 2>{});
             }
-            out.charge[at] = s.m00;
-            out.charge[at + 1] = s.m01;
-            out.charge[at + 2] = s.m10;
-            out.charge[at + 3] = s.m11;
-
-            double to[2][2] = {{0.0, 0.0}, {0.0, 0.0}}; // [g left/right][h left/right]
-            const double gw[2][2] = {{g.left0, g.left1}, {g.right0, g.right1}};
-            const double hw[2][2] = {{h.left0, h.left1}, {h.right0, h.right1}};
-            if (lb > 0) {
-                const Moments b = wireMoments({g.l0 - h.l0, g.l1 - g.l0, h.l1 - h.l0}, [&] {
-                    return moments(wire, g.l0, g.l1, g.lc, h.l0, h.l1, h.lc, false);
+    };
+    // Long rows: every moment a weighting of the rows' samples (SampledMoments), made
+    // once per parity of the two layers, so that a pair of layers costs its ring
+    // evaluations and a few small products.
+    const bool fromSamples = sampled && lb > SAMPLED_ROW;
+    struct SampledKernel {
+        SampledMoments moments;
+        std::vector<int> index; // of each pair of groups (or group) among the moments
+    };
+    // [2 (k % 2) + l % 2]; change: the change into k against the branches of l.
+    std::array<SampledKernel, 4> airKernels, imageKernels, wireKernels, changeKernels;
+    const AxialSamples airSamples(fromSamples ? c : 1), branchSamples(fromSamples ? lb : 1),
+        imageSamples(fromSamples && w.planeZMm ? 2 * c - 1 : 1);
+    if (fromSamples) {
+        // Pairs of ranges by what their moments depend on; the first of each kind made.
+        const auto kernel = [&](const AxialSamples& samples, int span, bool mirrored, int count,
+                                const auto& rangesOf) {
+            SampledKernel kernel;
+            std::vector<RangePair> unique;
+            std::vector<std::array<int, 3>> keys;
+            for (int e = 0; e < count; ++e) {
+                const RangePair q = rangesOf(e);
+                const std::array<int, 3> key{mirrored ? q.u0 + q.v0 : q.u0 - q.v0, q.u1 - q.u0,
+                                             q.v1 - q.v0};
+                const auto found = std::find(keys.begin(), keys.end(), key);
+                kernel.index.push_back(static_cast<int>(found - keys.begin()));
+                if (found == keys.end()) {
+                    keys.push_back(key);
+                    unique.push_back(q);
+                }
+            }
+            kernel.moments = SampledMoments(samples, span, unique, mirrored);
+            return kernel;
+        };
+        for (int parity = 0; parity < 4; ++parity) {
+            const int k = parity / 2, l = 2 + parity % 2; // layers of those parities
+            const auto group = [&](int layer, int e) -> const Group& {
+                return groups[static_cast<std::size_t>(layer * groupsPerLayer + e)];
+            };
+            const auto turns = [&](int e) {
+                const Group& g = group(k, e / groupsPerLayer);
+                const Group& h = group(l, e % groupsPerLayer);
+                return RangePair{g.u0, g.u1, 0.5 * (g.u0 + g.u1), h.u0, h.u1, 0.5 * (h.u0 + h.u1)};
+            };
+            airKernels[static_cast<std::size_t>(parity)] =
+                kernel(airSamples, c, false, groupPairs, turns);
+            if (w.planeZMm)
+                imageKernels[static_cast<std::size_t>(parity)] =
+                    kernel(imageSamples, 2 * c - 1, true, groupPairs, turns);
+            wireKernels[static_cast<std::size_t>(parity)] =
+                kernel(branchSamples, lb, false, groupPairs, [&](int e) {
+                    const Group& g = group(k, e / groupsPerLayer);
+                    const Group& h = group(l, e % groupsPerLayer);
+                    return RangePair{g.l0, g.l1, g.lc, h.l0, h.l1, h.lc};
                 });
-                for (int x = 0; x < 2; ++x)
-                    for (int y = 0; y < 2; ++y)
-                        to[x][y] += gw[x][0] * hw[y][0] * b.m00 + gw[x][0] * hw[y][1] * b.m01 +
-                                    gw[x][1] * hw[y][0] * b.m10 + gw[x][1] * hw[y][1] * b.m11;
-                // A layer change carries its group's left node alone.
-                if (g.transition && h.l1 >= h.l0) {
-                    double s0 = 0.0, s1 = 0.0;
-                    changeOf(g.layer).range(h.l0, h.l1, s0, s1);
-                    for (int y = 0; y < 2; ++y)
-                        to[0][y] += hw[y][0] * s0 + hw[y][1] * (s1 - h.lc * s0);
-                }
-                if (h.transition && g.l1 >= g.l0) {
-                    double s0 = 0.0, s1 = 0.0;
-                    changeOf(h.layer).range(g.l0, g.l1, s0, s1);
-                    for (int x = 0; x < 2; ++x)
-                        to[x][0] += gw[x][0] * s0 + gw[x][1] * (s1 - g.lc * s0);
-                }
-            }
-            if (g.transition && h.transition)
-                to[0][0] += i == j ? ringSelfUh(changeRadius(g.layer), a)
-                                   : ringMutualUh(changeRadius(g.layer), changeRadius(h.layer),
-                                                  changeZ(g.layer) - changeZ(h.layer));
-            for (int x = 0; x < 2; ++x)
-                for (int y = 0; y < 2; ++y)
-                    out.wire[at + static_cast<std::size_t>(2 * x + y)] = to[x][y];
+            // The change sits at the far end of an odd layer: its distance from branch v
+            // is lb - 1 - v there, v at an even one's.
+            const int end = k % 2 == 1 ? lb - 1 : 0;
+            changeKernels[static_cast<std::size_t>(parity)] =
+                kernel(branchSamples, lb, false, groupsPerLayer, [&](int e) {
+                    const Group& h = group(l, e);
+                    return RangePair{end, end, 0.0, h.l0, h.l1, h.lc};
+                });
+        }
+    }
+    const auto sampledBlock = [&](int k, int l, Block& out) {
+        out.charge.assign(static_cast<std::size_t>(4 * groupPairs), 0.0);
+        out.wire.assign(static_cast<std::size_t>(4 * groupPairs), 0.0);
+        const std::size_t parity = static_cast<std::size_t>(2 * (k % 2) + l % 2);
+        const auto valuesAt = [](const AxialSamples& samples, const auto& f) {
+            const std::vector<double>& x = samples.points();
+            Eigen::VectorXd v(static_cast<Eigen::Index>(x.size()));
+            for (std::size_t s = 0; s < x.size(); ++s)
+                v(static_cast<Eigen::Index>(s)) = f(x[s]);
+            return v;
+        };
+        const auto of = [&](const auto& kernel, int x, int y) {
+            return [&kernel, x, y](double d) { return kernel(x, y, d); };
+        };
+        Eigen::VectorXd airM, imageM, wireM, changeKlM, changeLkM;
+        airKernels[parity].moments.apply(valuesAt(airSamples, of(airKernel, k, l)), airM);
+        if (w.planeZMm)
+            imageKernels[parity].moments.apply(valuesAt(imageSamples, of(imageKernel, k, l)),
+                                               imageM);
+        wireKernels[parity].moments.apply(valuesAt(branchSamples, of(wireKernel, k, l)), wireM);
+        if (k > 0)
+            changeKernels[parity].moments.apply(valuesAt(branchSamples, of(changeKernel, k, l)),
+                                                changeKlM);
+        if (l > 0 && l != k)
+            changeKernels[static_cast<std::size_t>(2 * (l % 2) + k % 2)].moments.apply(
+                valuesAt(branchSamples, of(changeKernel, l, k)), changeLkM);
+        const auto at4 = [](const Eigen::VectorXd& v, int e) {
+            const Eigen::Index r = 4 * static_cast<Eigen::Index>(e);
+            return Moments{v(r), v(r + 1), v(r + 2), v(r + 3)};
+        };
+        // The change into layer x against group e of the other layer.
+        const auto changeSums = [&](int x, int e) {
+            const bool intoK = x == k;
+            const Eigen::VectorXd& v = intoK ? changeKlM : changeLkM;
+            const SampledKernel& kernel =
+                changeKernels[intoK ? parity : static_cast<std::size_t>(2 * (l % 2) + k % 2)];
+            const Moments mm = at4(v, kernel.index[static_cast<std::size_t>(e)]);
+            return std::array<double, 2>{mm.m00, mm.m01};
         };
         for (int gi = 0; gi < groupsPerLayer; ++gi)
-            for (int hj = 0; hj < groupsPerLayer; ++hj)
-                pair(k * groupsPerLayer + gi, l * groupsPerLayer + hj,
-                     4 * static_cast<std::size_t>(gi * groupsPerLayer + hj));
+            for (int hj = 0; hj < groupsPerLayer; ++hj) {
+                const int i = k * groupsPerLayer + gi, j = l * groupsPerLayer + hj;
+                const std::size_t e = static_cast<std::size_t>(gi * groupsPerLayer + hj);
+                Moments s = at4(airM, airKernels[parity].index[e]);
+                if (w.planeZMm) {
+                    const Moments t = at4(imageM, imageKernels[parity].index[e]);
+                    s.m00 += t.m00;
+                    s.m01 += t.m01;
+                    s.m10 += t.m10;
+                    s.m11 += t.m11;
+                }
+                const Moments b = at4(wireM, wireKernels[parity].index[e]);
+                const Group& g = groups[static_cast<std::size_t>(i)];
+                const Group& h = groups[static_cast<std::size_t>(j)];
+                assemble(i, j, 4 * e, out, s, b,
+                         g.transition ? changeSums(k, hj) : std::array<double, 2>{},
+                         h.transition ? changeSums(l, gi) : std::array<double, 2>{});
+            }
     };
     const auto contract = [&](int k, int l, const Block& b, double weight) {
         for (int gi = 0; gi < groupsPerLayer; ++gi)
@@ -648,7 +793,10 @@ NetworkResonance reducedResonance(const LayeredWinding& w, int groupsPerLayer,
     for (const LayerPair& sample : reduction.pairs) {
         // A pair of different layers stands for both orders: the energies are
         // symmetric, and the matrices are made so below.
-        computeBlock(sample.lower, sample.upper, block);
+        if (fromSamples)
+            sampledBlock(sample.lower, sample.upper, block);
+        else
+            computeBlock(sample.lower, sample.upper, block);
         contract(sample.lower, sample.upper, block,
                  (sample.lower != sample.upper ? 2.0 : 1.0) * sample.weight);
     }
