@@ -716,28 +716,42 @@ NetworkResonance reducedResonance(const LayeredWinding& w, int groupsPerLayer,
         out.charge.assign(static_cast<std::size_t>(4 * groupPairs), 0.0);
         out.wire.assign(static_cast<std::size_t>(4 * groupPairs), 0.0);
         const std::size_t parity = static_cast<std::size_t>(2 * (k % 2) + l % 2);
-        const auto valuesAt = [](const AxialSamples& samples, const auto& f) {
+        // The kernels above at the samples x, rings of radii r1, r2 at z = (x + shift) p
+        // + zMm, in one batch each; a layer's own rings at x = 0 are its wire's own terms.
+        const auto ringsAt = [&](const AxialSamples& samples, bool potential, double r1, double r2,
+                                 double shift, double zMm, bool own) {
             const std::vector<double>& x = samples.points();
-            Eigen::VectorXd v(static_cast<Eigen::Index>(x.size()));
+            const int n = static_cast<int>(x.size());
+            std::vector<double> z(x.size());
             for (std::size_t s = 0; s < x.size(); ++s)
-                v(static_cast<Eigen::Index>(s)) = f(x[s]);
+                z[s] = (x[s] + shift) * p + zMm;
+            Eigen::VectorXd v(n);
+            const int first = own ? 1 : 0;
+            if (potential)
+                ringPotentialsPerPf(r1, r2, z.data() + first, n - first, v.data() + first);
+            else
+                ringMutualsUh(r1, r2, z.data() + first, n - first, v.data() + first);
+            if (own)
+                v(0) = potential ? airKernel(k, k, 0.0) : wireKernel(k, k, 0.0);
             return v;
         };
-        const auto of = [&](const auto& kernel, int x, int y) {
-            return [&kernel, x, y](double d) { return kernel(x, y, d); };
-        };
         Eigen::VectorXd airM, imageM, wireM, changeKlM, changeLkM;
-        airKernels[parity].moments.apply(valuesAt(airSamples, of(airKernel, k, l)), airM);
+        airKernels[parity].moments.apply(
+            ringsAt(airSamples, true, radius(k), radius(l), 0.0, 0.0, k == l), airM);
         if (w.planeZMm)
-            imageKernels[parity].moments.apply(valuesAt(imageSamples, of(imageKernel, k, l)),
-                                               imageM);
-        wireKernels[parity].moments.apply(valuesAt(branchSamples, of(wireKernel, k, l)), wireM);
+            imageKernels[parity].moments.apply(
+                -ringsAt(imageSamples, true, radius(k), radius(l), 1.0, -2.0 * *w.planeZMm, false),
+                imageM);
+        wireKernels[parity].moments.apply(
+            ringsAt(branchSamples, false, radius(k), radius(l), 0.0, 0.0, k == l), wireM);
         if (k > 0)
-            changeKernels[parity].moments.apply(valuesAt(branchSamples, of(changeKernel, k, l)),
-                                                changeKlM);
+            changeKernels[parity].moments.apply(
+                ringsAt(branchSamples, false, changeRadius(k), radius(l), 0.5, 0.0, false),
+                changeKlM);
         if (l > 0 && l != k)
             changeKernels[static_cast<std::size_t>(2 * (l % 2) + k % 2)].moments.apply(
-                valuesAt(branchSamples, of(changeKernel, l, k)), changeLkM);
+                ringsAt(branchSamples, false, changeRadius(l), radius(k), 0.5, 0.0, false),
+                changeLkM);
         const auto at4 = [](const Eigen::VectorXd& v, int e) {
             const Eigen::Index r = 4 * static_cast<Eigen::Index>(e);
             return Moments{v(r), v(r + 1), v(r + 2), v(r + 3)};

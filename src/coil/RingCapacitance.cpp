@@ -1,6 +1,7 @@
 #include "coil/RingCapacitance.h"
 
 #include "coil/Constants.h"
+#include "coil/RingBatches.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -36,6 +37,18 @@ double ringPotentialPerPf(double r1, double r2, double z) {
     const double a0 = std::sqrt(s * s + z * z);
     const double b0 = std::sqrt(d * d + z * z);
     return 1.0 / (4.0 * PI * EPSILON0_PF_PER_MM * agm(a0, b0));
+}
+
+void ringPotentialsPerPf(double r1, double r2, const double* z, int count, double* out) {
+    // The steps of agm() element by element, as ringMutualsUh.
+    ringBatches(r1, r2, z, count, out, [](RingLanes a, RingLanes b) {
+        for (int step = 0; step < 64 && ((a - b).abs() > 1e-15 * a).any(); ++step) {
+            const RingLanes next = 0.5 * (a + b);
+            b = (a * b).sqrt();
+            a = next;
+        }
+        return RingLanes(1.0 / (4.0 * PI * EPSILON0_PF_PER_MM * a));
+    });
 }
 
 } // namespace coil

@@ -16,5 +16,8 @@ double ellipticK(double m);
 // K(m) / (2 pi^2 eps0 sqrt((r1 + r2)^2 + z^2)), m = 4 r1 r2 / ((r1 + r2)^2 + z^2).
 // A wire's own term takes z = its radius and r1 = r2.
 double ringPotentialPerPf(double r1, double r2, double z);
+// The same at count distances z[i] into out[i] (to rounding), eight at a time as
+// ringMutualsUh.
+void ringPotentialsPerPf(double r1, double r2, const double* z, int count, double* out);
 
 } // namespace coil

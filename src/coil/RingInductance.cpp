@@ -1,6 +1,7 @@
 #include "coil/RingInductance.h"
 
 #include "coil/Constants.h"
+#include "coil/RingBatches.h"
 
 #include <cmath>
 
@@ -36,6 +37,29 @@ double ringMutualUh(double r1, double r2, double z) {
         sum += weight * c * c;
     }
     return MU0_UH_PER_MM * PI * sum / (2.0 * a);
+}
+
+void ringMutualsUh(double r1, double r2, const double* z, int count, double* out) {
+    // The steps of ringMutualUh element by element; every distance steps until the
+    // last is done, those done already changing by rounding alone (c falls
+    // quadratically, a and b have met). At most as many steps as agm() takes:
+    // coincident circles never end.
+    ringBatches(r1, r2, z, count, out, [&](const RingLanes& a0, const RingLanes& b0) {
+        RingLanes c = 2.0 * r1 * r2 / (a0 + b0);
+        RingLanes a = 0.5 * (a0 + b0);
+        RingLanes b = (a0 * b0).sqrt();
+        RingLanes sum = c * c;
+        RingLanes weight = RingLanes::Ones();
+        for (int step = 0; step < 64 && (c > 1e-8 * a).any(); ++step) {
+            const RingLanes an = 0.5 * (a + b);
+            b = (a * b).sqrt();
+            c = c * c / (4.0 * an);
+            a = an;
+            weight *= 2.0;
+            sum += weight * c * c;
+        }
+        return RingLanes(MU0_UH_PER_MM * PI * sum / (2.0 * a));
+    });
 }
 
 double ringSelfUh(double r, double a) {

@@ -9,6 +9,8 @@
 #include "coil/LayerPairRule.h"
 #include "coil/MirrorCholesky.h"
 #include "coil/RingCapacitance.h"
+#include "coil/RingInductance.h"
+#include "coil/SampledMoments.h"
 #include "coil/TurnLayout.h"
 
 #include "InvalidArgument.h"
@@ -61,6 +63,10 @@ private slots:
     void ellipticKPublished();
     void ellipticKRefusesOutsideRange();
     void ringPotentialFarField();
+    void ringRowsAtOnce_data();
+    void ringRowsAtOnce();
+    void sampledMomentsAreTheSums_data();
+    void sampledMomentsAreTheSums();
     void enamelCell();
     void twoTurnsByHand_data();
     void twoTurnsByHand();
@@ -120,6 +126,92 @@ void TestSelfResonance::ringPotentialFarField() {
     QVERIFY(near(ringPotentialPerPf(10, 12, 0.5), potential(10, 12, 0.5), 1e-13));
     QVERIFY(near(ringPotentialPerPf(10, 10, 0.01), potential(10, 10, 0.01), 1e-9));
     QVERIFY(near(ringPotentialPerPf(1, 2, 1e4), 1 / (4 * M_PI * EPS0 * 1e4), 1e-7));
+}
+
+void TestSelfResonance::ringRowsAtOnce_data() {
+    QTest::addColumn<double>("r1");
+    QTest::addColumn<double>("r2");
+    QTest::addColumn<double>("pitch");
+    QTest::addColumn<int>("count");
+    // Distances k * pitch, k = 1 .. count: full batches of eight and a tail.
+    QTest::newRow("one distance") << 12.5 << 12.5 << 0.1 << 1;
+    QTest::newRow("touching turns of a layer") << 12.55 << 12.55 << 0.1 << 63;
+    QTest::newRow("neighbouring layers") << 12.55 << 12.65 << 0.1 << 17;
+    QTest::newRow("layers far apart") << 12.55 << 512.55 << 0.1 << 9;
+    QTest::newRow("rings far along the axis") << 3.0 << 40.0 << 250.0 << 8;
+}
+
+void TestSelfResonance::ringRowsAtOnce() {
+    // The batched rows the deep windings use against one ring pair at a time (to a
+    // few units in the last place: the finished distances keep stepping), and
+    // against Maxwell's formula and the potential in their elliptic forms.
+    QFETCH(double, r1);
+    QFETCH(double, r2);
+    QFETCH(double, pitch);
+    QFETCH(int, count);
+    std::vector<double> z(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        z[static_cast<std::size_t>(i)] = (i + 1) * pitch;
+    std::vector<double> mutual(z.size()), potentials(z.size());
+    ringMutualsUh(r1, r2, z.data(), count, mutual.data());
+    ringPotentialsPerPf(r1, r2, z.data(), count, potentials.data());
+    for (std::size_t i = 0; i < z.size(); ++i) {
+        QVERIFY(near(mutual[i], ringMutualUh(r1, r2, z[i]), 2e-15));
+        QVERIFY(near(potentials[i], ringPotentialPerPf(r1, r2, z[i]), 2e-15));
+        QVERIFY(near(potentials[i], potential(r1, r2, z[i]), 1e-9));
+        const double s2 = (r1 + r2) * (r1 + r2) + z[i] * z[i];
+        const double k = std::sqrt(4 * r1 * r2 / s2);
+        const double maxwell =
+            MU0_UH_PER_MM * std::sqrt(r1 * r2) *
+            ((2 / k - k) * std::comp_ellint_1(k) - 2 / k * std::comp_ellint_2(k));
+        QVERIFY(near(mutual[i], maxwell, 1e-6));
+    }
+}
+
+void TestSelfResonance::sampledMomentsAreTheSums_data() {
+    QTest::addColumn<int>("span");
+    QTest::addColumn<bool>("mirrored");
+    // Short spans are sampled at every offset; on long ones the cubic between the
+    // samples is exact for the cubic kernel below.
+    QTest::newRow("every offset") << 30 << false;
+    QTest::newRow("every offset, mirrored") << 30 << true;
+    QTest::newRow("sampled") << 1000 << false;
+    QTest::newRow("sampled, mirrored") << 1000 << true;
+}
+
+void TestSelfResonance::sampledMomentsAreTheSums() {
+    QFETCH(int, span);
+    QFETCH(bool, mirrored);
+    const auto kernel = [span](double d) {
+        return span <= 33 ? 1.0 / (d + 1.5) : 2.0 + 1e-3 * d - 4e-6 * d * d + 3e-9 * d * d * d;
+    };
+    // Ranges within the span (u + v too, mirrored), one of a single point.
+    const int n = mirrored ? span / 2 : span;
+    const std::vector<RangePair> pairs = {{0, n / 3, 1.5, n / 4, n - 1, 0.5 * (n / 4 + n - 1)},
+                                          {n / 2, n / 2, 0.0, 0, n / 5, 2.0},
+                                          {n / 5, n / 2, 0.5 * (n / 5 + n / 2), n / 5, n / 2, 3.0}};
+    const AxialSamples samples(span);
+    const SampledMoments sums(samples, span, pairs, mirrored);
+    Eigen::VectorXd values(static_cast<Eigen::Index>(samples.points().size())), moments;
+    for (std::size_t s = 0; s < samples.points().size(); ++s)
+        values(static_cast<Eigen::Index>(s)) = kernel(samples.points()[s]);
+    sums.apply(values, moments);
+    QCOMPARE(sums.pairCount(), int(pairs.size()));
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const RangePair& q = pairs[i];
+        double m[4] = {0, 0, 0, 0};
+        for (int u = q.u0; u <= q.u1; ++u)
+            for (int v = q.v0; v <= q.v1; ++v) {
+                const double k = kernel(mirrored ? u + v : std::abs(u - v));
+                m[0] += k;
+                m[1] += (v - q.vc) * k;
+                m[2] += (u - q.uc) * k;
+                m[3] += (u - q.uc) * (v - q.vc) * k;
+            }
+        for (int r = 0; r < 4; ++r)
+            QVERIFY(std::fabs(moments(static_cast<Eigen::Index>(4 * i + r)) - m[r]) <=
+                    1e-12 * (std::fabs(m[0]) * span + 1.0));
+    }
 }
 
 void TestSelfResonance::enamelCell() {
