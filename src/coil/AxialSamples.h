@@ -12,7 +12,14 @@ namespace coil {
 // the integers (the fields of rings and line currents far along the axis).
 class AxialSamples {
 public:
+    // Clearances below this keep the points of AxialSamples(span).
+    static constexpr double FAR_CLEARANCE = 32.0;
+
     explicit AxialSamples(int span);
+    // For a function whose nearest singularity lies `clearance` offsets off the axis
+    // of d (rings of two layers that far apart radially): at most an eighth of the
+    // distance to it apart (at least four samples).
+    AxialSamples(int span, double clearance);
 
     const std::vector<double>& points() const { return points_; }
 

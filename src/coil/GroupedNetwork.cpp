@@ -120,6 +120,9 @@ Moments moments(const Lattice& k, int u0, int u1, double uc, int v0, int v1, dou
 
 // Layers longer than this take their rows of ring evaluations from samples.
 constexpr int SAMPLED_ROW = 96;
+// The samples' weights for the groups' moments cost about a hundred layer pairs'
+// running sums for each set of samples: made when there are many more pairs.
+constexpr std::size_t WEIGHTED_PAIRS = 512;
 
 // f at the offsets 0 .. size - 1 (in turn pitches): at every one for a short row; for
 // a long one at the axial samples (every offset up to 32, where close rings see
@@ -651,67 +654,105 @@ NetworkResonance reducedResonance(const LayeredWinding& w, int groupsPerLayer,
     // Long rows: every moment a weighting of the rows' samples (SampledMoments), made
     // once per parity of the two layers, so that a pair of layers costs its ring
     // evaluations and a few small products.
-    const bool fromSamples = sampled && lb > SAMPLED_ROW;
+    const bool fromSamples =
+        sampled && lb > SAMPLED_ROW && reduction.pairs.size() >= WEIGHTED_PAIRS;
     struct SampledKernel {
         SampledMoments moments;
         std::vector<int> index; // of each pair of groups (or group) among the moments
     };
-    // [2 (k % 2) + l % 2]; change: the change into k against the branches of l.
-    std::array<SampledKernel, 4> airKernels, imageKernels, wireKernels, changeKernels;
-    const AxialSamples airSamples(fromSamples ? c : 1), branchSamples(fromSamples ? lb : 1),
-        imageSamples(fromSamples && w.planeZMm ? 2 * c - 1 : 1);
-    if (fromSamples) {
-        // Pairs of ranges by what their moments depend on; the first of each kind made.
-        const auto kernel = [&](const AxialSamples& samples, int span, bool mirrored, int count,
-                                const auto& rangesOf) {
-            SampledKernel kernel;
-            std::vector<RangePair> unique;
-            std::vector<std::array<int, 3>> keys;
-            for (int e = 0; e < count; ++e) {
-                const RangePair q = rangesOf(e);
-                const std::array<int, 3> key{mirrored ? q.u0 + q.v0 : q.u0 - q.v0, q.u1 - q.u0,
-                                             q.v1 - q.v0};
-                const auto found = std::find(keys.begin(), keys.end(), key);
-                kernel.index.push_back(static_cast<int>(found - keys.begin()));
-                if (found == keys.end()) {
-                    keys.push_back(key);
-                    unique.push_back(q);
-                }
+    // Pairs of ranges by what their moments depend on; the first of each kind made.
+    const auto kernel = [&](const AxialSamples& samples, int span, bool mirrored, int count,
+                            const auto& rangesOf) {
+        SampledKernel kernel;
+        std::vector<RangePair> unique;
+        std::vector<std::array<int, 3>> keys;
+        for (int e = 0; e < count; ++e) {
+            const RangePair q = rangesOf(e);
+            const std::array<int, 3> key{mirrored ? q.u0 + q.v0 : q.u0 - q.v0, q.u1 - q.u0,
+                                         q.v1 - q.v0};
+            const auto found = std::find(keys.begin(), keys.end(), key);
+            kernel.index.push_back(static_cast<int>(found - keys.begin()));
+            if (found == keys.end()) {
+                keys.push_back(key);
+                unique.push_back(q);
             }
-            kernel.moments = SampledMoments(samples, span, unique, mirrored);
-            return kernel;
+        }
+        kernel.moments = SampledMoments(samples, span, unique, mirrored);
+        return kernel;
+    };
+    // The groups of a layer of either parity (their ranges alone are read), e in
+    // winding order.
+    const auto groupOf = [&](int parity, int e) -> const Group& {
+        return groups[static_cast<std::size_t>(std::min(parity, layers - 1) * groupsPerLayer + e)];
+    };
+    const auto turnsOf = [&](int parity) {
+        return [&groupOf, groupsPerLayer, parity](int e) {
+            const Group& g = groupOf(parity / 2, e / groupsPerLayer);
+            const Group& h = groupOf(parity % 2, e % groupsPerLayer);
+            return RangePair{g.u0, g.u1, 0.5 * (g.u0 + g.u1), h.u0, h.u1, 0.5 * (h.u0 + h.u1)};
         };
+    };
+    // By parity: [2 (k % 2) + l % 2].
+    std::array<SampledKernel, 4> airKernels, imageKernels;
+    const AxialSamples airSamples(fromSamples ? c : 1),
+        imageSamples(fromSamples && w.planeZMm ? 2 * c - 1 : 1);
+    if (fromSamples)
         for (int parity = 0; parity < 4; ++parity) {
-            const int k = parity / 2, l = 2 + parity % 2; // layers of those parities
-            const auto group = [&](int layer, int e) -> const Group& {
-                return groups[static_cast<std::size_t>(layer * groupsPerLayer + e)];
-            };
-            const auto turns = [&](int e) {
-                const Group& g = group(k, e / groupsPerLayer);
-                const Group& h = group(l, e % groupsPerLayer);
-                return RangePair{g.u0, g.u1, 0.5 * (g.u0 + g.u1), h.u0, h.u1, 0.5 * (h.u0 + h.u1)};
-            };
             airKernels[static_cast<std::size_t>(parity)] =
-                kernel(airSamples, c, false, groupPairs, turns);
+                kernel(airSamples, c, false, groupPairs, turnsOf(parity));
             if (w.planeZMm)
                 imageKernels[static_cast<std::size_t>(parity)] =
-                    kernel(imageSamples, 2 * c - 1, true, groupPairs, turns);
-            wireKernels[static_cast<std::size_t>(parity)] =
-                kernel(branchSamples, lb, false, groupPairs, [&](int e) {
-                    const Group& g = group(k, e / groupsPerLayer);
-                    const Group& h = group(l, e % groupsPerLayer);
-                    return RangePair{g.l0, g.l1, g.lc, h.l0, h.l1, h.lc};
-                });
+                    kernel(imageSamples, 2 * c - 1, true, groupPairs, turnsOf(parity));
+        }
+    // The wire's rows (inductances, no cancelling energies among them) of layers far
+    // apart radially take fewer samples: their kernels' singularities lie that far off
+    // the axis (AxialSamples with a clearance). Sets by the clearance of the two
+    // layers' cells (as the rules take them), in steps of 2^(1/2) rounded down.
+    struct BranchSet {
+        AxialSamples samples;
+        // The change: into k against the branches of l.
+        std::array<SampledKernel, 4> wireKernels, changeKernels;
+    };
+    const auto makeBranchSet = [&](double clearance) {
+        BranchSet set{AxialSamples(lb, clearance), {}, {}};
+        for (int parity = 0; parity < 4; ++parity) {
+            const std::size_t at = static_cast<std::size_t>(parity);
+            set.wireKernels[at] = kernel(set.samples, lb, false, groupPairs, [&](int e) {
+                const Group& g = groupOf(parity / 2, e / groupsPerLayer);
+                const Group& h = groupOf(parity % 2, e % groupsPerLayer);
+                return RangePair{g.l0, g.l1, g.lc, h.l0, h.l1, h.lc};
+            });
             // The change sits at the far end of an odd layer: its distance from branch v
             // is lb - 1 - v there, v at an even one's.
-            const int end = k % 2 == 1 ? lb - 1 : 0;
-            changeKernels[static_cast<std::size_t>(parity)] =
-                kernel(branchSamples, lb, false, groupsPerLayer, [&](int e) {
-                    const Group& h = group(l, e);
-                    return RangePair{end, end, 0.0, h.l0, h.l1, h.lc};
-                });
+            const int end = parity / 2 == 1 ? lb - 1 : 0;
+            set.changeKernels[at] = kernel(set.samples, lb, false, groupsPerLayer, [&](int e) {
+                const Group& h = groupOf(parity % 2, e);
+                return RangePair{end, end, 0.0, h.l0, h.l1, h.lc};
+            });
         }
-    }
+        return set;
+    };
+    std::map<int, BranchSet> branchSets;
+    const auto branchSet = [&](int k, int l) -> const BranchSet& {
+        double closest = INFINITY;
+        for (int x = k - k % 2; x <= std::min(k - k % 2 + 1, layers - 1); ++x)
+            for (int y = l - l % 2; y <= std::min(l - l % 2 + 1, layers - 1); ++y)
+                closest = std::min(closest, std::fabs(radius(x) - radius(y)));
+        // The layer changes lie half a layer inwards.
+        const double clearance = (closest - (layers > 1 ? 0.5 * (radius(1) - radius(0)) : 0.0)) / p;
+        const int step = clearance < AxialSamples::FAR_CLEARANCE
+                             ? -1
+                             : static_cast<int>(std::floor(
+                                   2.0 * std::log2(clearance / AxialSamples::FAR_CLEARANCE)));
+        const auto found = branchSets.find(step);
+        if (found != branchSets.end())
+            return found->second;
+        return branchSets
+            .emplace(step,
+                     makeBranchSet(
+                         step < 0 ? 0.0 : AxialSamples::FAR_CLEARANCE * std::pow(2.0, 0.5 * step)))
+            .first->second;
+    };
     const auto sampledBlock = [&](int k, int l, Block& out) {
         out.charge.assign(static_cast<std::size_t>(4 * groupPairs), 0.0);
         out.wire.assign(static_cast<std::size_t>(4 * groupPairs), 0.0);
@@ -742,15 +783,16 @@ NetworkResonance reducedResonance(const LayeredWinding& w, int groupsPerLayer,
             imageKernels[parity].moments.apply(
                 -ringsAt(imageSamples, true, radius(k), radius(l), 1.0, -2.0 * *w.planeZMm, false),
                 imageM);
-        wireKernels[parity].moments.apply(
-            ringsAt(branchSamples, false, radius(k), radius(l), 0.0, 0.0, k == l), wireM);
+        const BranchSet& branches = branchSet(k, l);
+        branches.wireKernels[parity].moments.apply(
+            ringsAt(branches.samples, false, radius(k), radius(l), 0.0, 0.0, k == l), wireM);
         if (k > 0)
-            changeKernels[parity].moments.apply(
-                ringsAt(branchSamples, false, changeRadius(k), radius(l), 0.5, 0.0, false),
+            branches.changeKernels[parity].moments.apply(
+                ringsAt(branches.samples, false, changeRadius(k), radius(l), 0.5, 0.0, false),
                 changeKlM);
         if (l > 0 && l != k)
-            changeKernels[static_cast<std::size_t>(2 * (l % 2) + k % 2)].moments.apply(
-                ringsAt(branchSamples, false, changeRadius(l), radius(k), 0.5, 0.0, false),
+            branches.changeKernels[static_cast<std::size_t>(2 * (l % 2) + k % 2)].moments.apply(
+                ringsAt(branches.samples, false, changeRadius(l), radius(k), 0.5, 0.0, false),
                 changeLkM);
         const auto at4 = [](const Eigen::VectorXd& v, int e) {
             const Eigen::Index r = 4 * static_cast<Eigen::Index>(e);
@@ -761,7 +803,8 @@ NetworkResonance reducedResonance(const LayeredWinding& w, int groupsPerLayer,
             const bool intoK = x == k;
             const Eigen::VectorXd& v = intoK ? changeKlM : changeLkM;
             const SampledKernel& kernel =
-                changeKernels[intoK ? parity : static_cast<std::size_t>(2 * (l % 2) + k % 2)];
+                branches
+                    .changeKernels[intoK ? parity : static_cast<std::size_t>(2 * (l % 2) + k % 2)];
             const Moments mm = at4(v, kernel.index[static_cast<std::size_t>(e)]);
             return std::array<double, 2>{mm.m00, mm.m01};
         };
@@ -777,7 +820,7 @@ NetworkResonance reducedResonance(const LayeredWinding& w, int groupsPerLayer,
                     s.m10 += t.m10;
                     s.m11 += t.m11;
                 }
-                const Moments b = at4(wireM, wireKernels[parity].index[e]);
+                const Moments b = at4(wireM, branches.wireKernels[parity].index[e]);
                 const Group& g = groups[static_cast<std::size_t>(i)];
                 const Group& h = groups[static_cast<std::size_t>(j)];
                 assemble(i, j, 4 * e, out, s, b,
