@@ -165,25 +165,25 @@ private slots:
     void frequencyTabShowsEveryValueWhole_data() {
         QTest::addColumn<int>("language");
         QTest::addColumn<double>("megahertz");
-        QTest::addColumn<bool>("oneTurn");
+        QTest::addColumn<int>("singleTurns");          // 0: the multilayer table
         QTest::addColumn<QList<double>>("dimensions"); // D, H, B, copper, insulated
         const QStringList names = nativeLanguageNames();
         for (int i = 0; i < LANGUAGE_COUNT; ++i) {
             // Some rows below their self-resonance, and all of them past it under
             // captions that name a longer frequency.
             QTest::newRow(qPrintable(names[i] + QStringLiteral(" 2 MHz")))
-                << i << 2.0 << false << QList<double>();
+                << i << 2.0 << 0 << QList<double>();
             QTest::newRow(qPrintable(names[i] + QStringLiteral(" 100 MHz")))
-                << i << 100.0 << false << QList<double>();
+                << i << 100.0 << 0 << QList<double>();
             // A single turn has no self-resonance: its cells are refused.
             QTest::newRow(qPrintable(names[i] + QStringLiteral(" one turn")))
-                << i << 2.0 << true << QList<double>();
+                << i << 2.0 << 1 << QList<double>();
         }
-        // Ten layers of a million turns: turn counts of eight digits, and a Q
-        // far below 1 on the chart's axis.
+        // A single layer of a million turns: a turn count of seven digits, and
+        // a Q far below 1 on the chart's axis.
         for (int i : {1, 3, 6})
-            QTest::newRow(qPrintable(names[i] + QStringLiteral(" 10000000 turns")))
-                << i << 2.0 << false << QList<double>{25, 10000, 0.1, 0.01, 0.01};
+            QTest::newRow(qPrintable(names[i] + QStringLiteral(" 1000000 turns")))
+                << i << 2.0 << 1000000 << QList<double>{25, 10000, 0.1, 0.01, 0.01};
     }
 
     // At 1280 x 800 every caption and value of the Frequency tab has the room
@@ -191,15 +191,17 @@ private slots:
     void frequencyTabShowsEveryValueWhole() {
         QFETCH(int, language);
         QFETCH(double, megahertz);
-        QFETCH(bool, oneTurn);
+        QFETCH(int, singleTurns);
+        const bool oneTurn = singleTurns == 1;
         QFETCH(QList<double>, dimensions);
         WorkbenchFixture f;
         Workbench& w = shownIn(f, language);
         for (int i = 0; i < dimensions.size(); ++i)
             w.dimensionSpins[i]->setValue(dimensions[i]);
-        if (oneTurn) {
+        if (singleTurns > 0) {
             w.modeCombo->setCurrentIndex(1);
-            w.turnsSpin->setValue(1);
+            w.turnsSpin->setValue(singleTurns);
+            QCOMPARE(w.turnsSpin->value(), singleTurns);
         }
         WorkbenchTestAccess(w).analysisField()->numberField()->setValue(megahertz);
         w.tabs->setCurrentWidget(WorkbenchTestAccess(w).frequencyPage());
