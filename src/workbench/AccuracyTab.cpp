@@ -7,6 +7,7 @@
 #include "session/AccuracyText.h"
 #include "session/AccurateColumnJob.h"
 #include "session/CoilSession.h"
+#include "uikit/ChartTableFrame.h"
 #include "uikit/LanguageFonts.h"
 #include "uikit/PacedRedraw.h"
 #include "workbench/TableCells.h"
@@ -76,18 +77,7 @@ AccuracyTab::AccuracyTab(CoilSession& session, QWidget* parent)
     splitter->setStretchFactor(1, 2);
     splitter->setSizes({600, 400});
 
-    progressBar = new QProgressBar;
-    progressBar->setObjectName(QStringLiteral("accuracyProgress"));
-    progressBar->setRange(0, 100);
-    progressBar->setMaximumHeight(14);
-    progressBar->setTextVisible(true);
-    progressBar->hide();
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 6, 0, 0);
-    layout->setSpacing(4);
-    layout->addWidget(progressBar);
-    layout->addWidget(splitter, 1);
+    progressBar = frameChartAndTable(*this, *splitter, QStringLiteral("accuracyProgress"));
 
     // Rebuilding the chart's series and axes is the costly part of showing a
     // comparison: none while the tab is hidden, few while a column fills in.
@@ -96,13 +86,8 @@ AccuracyTab::AccuracyTab(CoilSession& session, QWidget* parent)
 
 void AccuracyTab::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // The table goes under the chart where there is height for both, beside it in
-    // the usual wide and low results card.
-    const Qt::Orientation wanted = width() > 2 * height() ? Qt::Horizontal : Qt::Vertical;
-    if (splitter->orientation() != wanted) {
-        splitter->setOrientation(wanted);
+    if (orientChartAndTable(*splitter, size()))
         shareSplitter();
-    }
 }
 
 void AccuracyTab::shareSplitter() {

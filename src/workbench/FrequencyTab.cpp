@@ -8,6 +8,7 @@
 #include "session/FrequencyRefusal.h"
 #include "session/FrequencySweepJob.h"
 #include "session/FrequencyTexts.h"
+#include "uikit/ChartTableFrame.h"
 #include "uikit/PacedRedraw.h"
 #include "uikit/PhraseLabel.h"
 #include "workbench/TableCells.h"
@@ -118,17 +119,7 @@ FrequencyTab::FrequencyTab(CoilSession& session, QWidget* parent)
     splitter->addWidget(side);
     splitter->setSizes({600, 400});
 
-    progressBar = new QProgressBar;
-    progressBar->setObjectName(QStringLiteral("frequencyProgress"));
-    progressBar->setRange(0, 100);
-    progressBar->setMaximumHeight(14);
-    progressBar->hide();
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 6, 0, 0);
-    layout->setSpacing(4);
-    layout->addWidget(progressBar);
-    layout->addWidget(splitter, 1);
+    progressBar = frameChartAndTable(*this, *splitter, QStringLiteral("frequencyProgress"));
 
     redraw = new PacedRedraw(*this, [this] { refreshNow(); });
 }
@@ -137,11 +128,8 @@ void FrequencyTab::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (!chartTitle.isEmpty())
         showChartTitle();
-    const Qt::Orientation wanted = width() > 2 * height() ? Qt::Horizontal : Qt::Vertical;
-    if (splitter->orientation() != wanted) {
-        splitter->setOrientation(wanted);
+    if (orientChartAndTable(*splitter, size()))
         shareSplitter();
-    }
     reportVisibleRows();
 }
 
