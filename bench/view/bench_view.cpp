@@ -3,6 +3,7 @@
 // timed with the plain reference rasterizer and with the production one, side
 // by side, and the run ends with a table of the two and their ratio.
 #include "ReferenceRasterizer.h"
+#include "support/CaseRun.h"
 #include "view/CoilModelPainter.h"
 #include "view/DepthRasterizer.h"
 #include "view/DimensionDrawingPainter.h"
@@ -225,11 +226,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            // With repetitions, the median stands for the case; otherwise the one run.
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type != Run::RT_Iteration && !median)
+            if (!givesCaseFigure(run))
                 continue;
             const std::string& name = run.run_name.function_name;
             if (times.find(name) == times.end())

@@ -2,6 +2,7 @@
 // view, one real mouse move at a time through the platform's event road, each
 // timed until the window has repainted. The run ends with the medians beside
 // what a fluid rotation needs.
+#include "support/CaseRun.h"
 #include "view/CoilView.h"
 #include "workbench/Workbench.h"
 
@@ -130,8 +131,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (!run.error_occurred && (run.run_type == Run::RT_Iteration || median))
+            if (givesCaseFigure(run))
                 times[run.run_name.function_name] = run.GetAdjustedRealTime();
         }
     }

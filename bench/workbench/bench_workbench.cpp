@@ -10,6 +10,7 @@
 #include "coil/WireCatalog.h"
 #include "project/ProjectFile.h"
 #include "session/CoilSession.h"
+#include "support/CaseRun.h"
 #include "support/FakeDialogs.h"
 #include "workbench/AccuracyTab.h"
 #include "workbench/Workbench.h"
@@ -348,10 +349,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type != Run::RT_Iteration && !median)
+            if (!givesCaseFigure(run))
                 continue;
             const std::string& name = run.run_name.function_name;
             figures[name] = run.GetAdjustedRealTime();
