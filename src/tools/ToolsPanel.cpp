@@ -120,6 +120,21 @@ QCheckBox* ToolsPanel::addCheckRow(QFormLayout* form, const char* id, bool check
     return check;
 }
 
+QComboBox* ToolsPanel::addChoiceRow(QFormLayout* form, const char* labelId, const char* choiceId,
+                                    int choices) {
+    auto* label = new QLabel(form->parentWidget());
+    label->setObjectName(QString::fromLatin1(labelId));
+    label->setWordWrap(true);
+    label->setMinimumWidth(LABEL_MINIMUM_WIDTH);
+    auto* combo = new QComboBox(form->parentWidget());
+    combo->setObjectName(QString::fromLatin1(choiceId));
+    for (int i = 0; i < choices; ++i)
+        combo->addItem(QString());
+    form->addRow(label, combo);
+    connect(combo, &QComboBox::currentIndexChanged, this, [this] { onInputChanged(); });
+    return combo;
+}
+
 QLabel* ToolsPanel::addResultLabel(QVBoxLayout* layout, const char* objectName) {
     auto* label = new QLabel(layout->parentWidget());
     label->setObjectName(QString::fromLatin1(objectName));
@@ -158,16 +173,7 @@ void ToolsPanel::buildInverseTool() {
     connect(targetUnitCombo, &QComboBox::currentIndexChanged, this,
             [this] { onTargetUnitChanged(); });
 
-    auto* modelLabel = new QLabel(group);
-    modelLabel->setObjectName(QStringLiteral("targetModel"));
-    modelLabel->setWordWrap(true);
-    modelLabel->setMinimumWidth(LABEL_MINIMUM_WIDTH);
-    targetModelCombo = new QComboBox(group);
-    targetModelCombo->setObjectName(QStringLiteral("targetModelChoice"));
-    for (int i = 0; i < 2; ++i)
-        targetModelCombo->addItem(QString());
-    form->addRow(modelLabel, targetModelCombo);
-    connect(targetModelCombo, &QComboBox::currentIndexChanged, this, [this] { onInputChanged(); });
+    targetModelCombo = addChoiceRow(form, "targetModel", "targetModelChoice", 2);
     inverseResultLabel = addResultLabel(layout, "inverseResult");
     applyButton = addButton(layout, "applyInverse");
     connect(applyButton, &QPushButton::clicked, this, [this] { onApplyInverse(); });
@@ -177,19 +183,8 @@ void ToolsPanel::buildInverseTool() {
 void ToolsPanel::buildLcTool() {
     QVBoxLayout* layout = windows[1]->contentLayout();
     lcForm = newForm(layout);
-    QWidget* group = layout->parentWidget();
 
-    auto* solveLabel = new QLabel(group);
-    solveLabel->setObjectName(QStringLiteral("solveFor"));
-    solveLabel->setWordWrap(true);
-    solveLabel->setMinimumWidth(LABEL_MINIMUM_WIDTH);
-    lcModeCombo = new QComboBox(group);
-    lcModeCombo->setObjectName(QStringLiteral("lcMode"));
-    for (int i = 0; i < 3; ++i)
-        lcModeCombo->addItem(QString());
-    lcModeCombo->setCurrentIndex(0);
-    lcForm->addRow(solveLabel, lcModeCombo);
-    connect(lcModeCombo, &QComboBox::currentIndexChanged, this, [this] { onInputChanged(); });
+    lcModeCombo = addChoiceRow(lcForm, "solveFor", "lcMode", 3);
 
     selectedLCheck = addCheckRow(lcForm, "selectedL", true);
     selfCapacitanceCheck = addCheckRow(lcForm, "lcSelfC", false);

@@ -95,6 +95,9 @@ private:
     NumberSpinBox* addNumberInput(QFormLayout* form, const char* id, double minimum, double maximum,
                                   int decimals, double initial, QWidget* beside = nullptr);
     QCheckBox* addCheckRow(QFormLayout* form, const char* id, bool checked);
+    // A labelled choice of `choices` entries, their texts set with the language.
+    QComboBox* addChoiceRow(QFormLayout* form, const char* labelId, const char* choiceId,
+                            int choices);
     QLabel* addResultLabel(QVBoxLayout* layout, const char* objectName);
     QPushButton* addButton(QVBoxLayout* layout, const char* objectName);
     QLabel* addNoteLabel(QVBoxLayout* layout, const char* objectName);
