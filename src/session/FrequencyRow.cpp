@@ -22,9 +22,8 @@ FrequencyRow computeFrequencyRow(const FrequencyWinding& w, double hz, Frequency
     row.atFrequency.reset();
     row.atFrequencyRefused.clear();
     try {
-        const coil::WindingImpedance z = w.singleLayer
-                                             ? coil::singleLayerImpedance(w.geometry, w.count, hz)
-                                             : coil::multilayerImpedance(w.geometry, w.count, hz);
+        const coil::WindingImpedance z =
+            coil::windingImpedance(w.geometry, !w.singleLayer, w.count, hz);
         // Q needs the self-resonance: without it the coil could be past it.
         if (row.resonance)
             row.atFrequency =

@@ -1,5 +1,6 @@
 #include "tools/FrequencyWork.h"
 
+#include "coil/AcImpedance.h"
 #include "session/BackgroundPool.h"
 
 #include <QFutureWatcher>
@@ -39,9 +40,13 @@ FrequencyWork::Outcome FrequencyWork::compute(const Key& key) {
     try {
         outcome.resonance = single ? coil::singleLayerSelfResonance(g, count)
                                    : coil::multilayerSelfResonance(g, count);
-        if (hz > 0.0)
-            outcome.at = single ? coil::singleLayerAtFrequency(g, count, hz)
-                                : coil::multilayerAtFrequency(g, count, hz);
+        // The self-resonance just found gives the apparent Q: asking the engine
+        // for the values at hz whole would find it a second time.
+        if (hz > 0.0) {
+            const coil::WindingImpedance z = coil::windingImpedance(g, !single, count, hz);
+            outcome.at =
+                coil::atFrequencyFrom(hz, z.resistanceOhm, z.inductanceUh, *outcome.resonance);
+        }
         outcome.state = Outcome::Known;
     } catch (const std::exception& e) {
         outcome.state = Outcome::Refused;
