@@ -38,22 +38,7 @@ AxialSamples::AxialSamples(int span, double clearance) {
 }
 
 AxialSamples::Stencil AxialSamples::at(double d) const {
-    const int m = static_cast<int>(points_.size());
-    const auto above = std::upper_bound(points_.begin(), points_.end(), d);
-    const int s = static_cast<int>(above - points_.begin()) - 1;
-    const int first = std::clamp(s - 1, 0, std::max(0, m - 4));
-    Stencil st{first, {}};
-    const int n = std::min(4, m);
-    for (int i = 0; i < n; ++i) {
-        double w = 1.0;
-        const double xi = points_[static_cast<std::size_t>(first + i)];
-        for (int l = 0; l < n; ++l)
-            if (l != i)
-                w *= (d - points_[static_cast<std::size_t>(first + l)]) /
-                     (xi - points_[static_cast<std::size_t>(first + l)]);
-        st.weight[static_cast<std::size_t>(i)] = w;
-    }
-    return st;
+    return cubicStencil(points_, d);
 }
 
 } // namespace coil

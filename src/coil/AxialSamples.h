@@ -1,6 +1,7 @@
 #pragma once
 
-#include <array>
+#include "coil/CubicStencil.h"
+
 #include <vector>
 
 namespace coil {
@@ -24,10 +25,7 @@ public:
     const std::vector<double>& points() const { return points_; }
 
     // The four samples first .. first + 3 around d (0 <= d <= span - 1) and their weights.
-    struct Stencil {
-        int first;
-        std::array<double, 4> weight;
-    };
+    using Stencil = CubicStencil;
     Stencil at(double d) const;
 
 private:

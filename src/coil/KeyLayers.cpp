@@ -74,22 +74,7 @@ KeyLayers::KeyLayers(int layers, int gapGrowth, int chebyshevIntervals)
 }
 
 KeyLayers::Stencil KeyLayers::stencil(double x) const {
-    const int m = count();
-    // The segment [key s, key s+1] holding x, and the four keys centred on it.
-    const auto above = std::upper_bound(layers_.begin(), layers_.end(), x);
-    const int s = static_cast<int>(above - layers_.begin()) - 1;
-    const int first = std::clamp(s - 1, 0, std::max(0, m - 4));
-    Stencil st{first, {}};
-    const int n = std::min(4, m);
-    for (int i = 0; i < n; ++i) {
-        double w = 1.0;
-        const double xi = layer(first + i);
-        for (int l = 0; l < n; ++l)
-            if (l != i)
-                w *= (x - layer(first + l)) / (xi - layer(first + l));
-        st.weight[static_cast<std::size_t>(i)] = w;
-    }
-    return st;
+    return cubicStencil(layers_, x);
 }
 
 std::vector<double> KeyLayers::layerTotals() const {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <array>
+#include "coil/CubicStencil.h"
+
 #include <vector>
 
 namespace coil {
@@ -33,10 +34,7 @@ public:
 
     // Lagrange weights of the four keys first .. first + 3 at layer x (fractional
     // between 0 and the last layer): the cubic through them, which is exact at a key.
-    struct Stencil {
-        int first;
-        std::array<double, 4> weight;
-    };
+    using Stencil = CubicStencil;
     Stencil stencil(double x) const;
 
     // Per key, the sum of its weight over all layers 0 .. layers - 1: the sum over the
